@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What a pasted, shared or stored link is. The names are also wire values: the player page
+// address carries them (see platformName).
+enum class Platform { tiktok, youtube, genericVideo, meta, unknown };
+
+struct ParsedLink {
+    Platform platform;
+    QString url;                // the address as found, trimmed, never rewritten
+    std::optional<QString> id;  // the video id, for YouTube and TikTok video or photo links
+    bool live = false;
+};
+
+// The first "http://" or "https://" address in the text (lower-case scheme only), running up
+// to the first white-space character, or nothing.
+std::optional<QString> extractUrl(const QString &text);
+
+// Classifies the first address in the text (or the whole text when there is none). Never fails:
+// anything unrecognised is Platform::unknown. Runs in time linear in the text's length.
+ParsedLink parseLink(const QString &text);
+
+QString platformName(Platform platform);   // "tiktok", "youtube", "genericVideo", "meta", "unknown"
+QString platformLabel(Platform platform);  // "TikTok", "YouTube", "Video", "Facebook / Instagram", "—"
+QString platformIcon(Platform platform);   // Material icon name, drawn in its outlined style
+
+// White space as the link patterns understand it: the ECMAScript set (ASCII blanks, the
+// no-break and other Unicode spaces, line and paragraph separators, the byte-order mark).
+bool isLinkWhiteSpace(char16_t c);
+// The text without white space at either end (the set above, plus U+0085 NEXT LINE).
+QString trimmedText(const QString &text);
+// Lowers A-Z only: case-insensitive host tests must not fold the Kelvin sign or the long s.
+QString asciiLower(const QString &text);
