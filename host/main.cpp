@@ -1,4 +1,6 @@
 #include "main.h"
+#include "platform/preference_store.h"
+#include "state.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -10,6 +12,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillmoor"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUILLMOOR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmoor"));
+
+    PreferenceStore prefs(PreferenceStore::defaultPath());
+    prefs.open();
+    StateContainer state(prefs);
 
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,

@@ -1,0 +1,15 @@
+#include "core/capabilities.h"
+
+Capabilities capabilitiesFor(const ParsedLink &link)
+{
+    // No player here can go picture in picture, play in the background or show lock-screen
+    // controls; only seeking depends on the link, and a TikTok live page cannot seek.
+    switch (link.platform) {
+    case Platform::tiktok: return {.seek = !link.live};
+    case Platform::youtube:
+    case Platform::genericVideo: return {.seek = true};
+    case Platform::meta:
+    case Platform::unknown: break;
+    }
+    return {};
+}

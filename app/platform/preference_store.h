@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFuture>
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <optional>
+
+// The app's persistent key-value store: one JSON object in one file, loaded whole by open().
+// Reads answer from memory. Writes change memory at once and reach the disk shortly after, off
+// the UI thread, several writes in a row going out as one; the file is always replaced
+// atomically, so an interrupted write leaves the previous file. Pending writes go out at
+// application quit and when the store is destroyed.
+class PreferenceStore : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PreferenceStore(QString filePath, QObject *parent = nullptr);
+    ~PreferenceStore() override;
+
+    // <AppConfigLocation>/preferences.json: ~/.config/quillmoor/preferences.json on Linux.
+    static QString defaultPath();
+
+    QString filePath() const { return m_filePath; }
+
+    // Loads the file; a missing file is an empty store. A file that cannot be read or parsed
+    // is moved aside (renamed, never deleted) and the store starts empty, printing one line
+    // that says so. If it cannot even be moved, the store keeps its changes in memory only,
+    // so that the unreadable file is never overwritten.
+    void open();
+
+    // A key that is absent, or that holds a value of another type, reads as nothing.
+    std::optional<QString> string(const QString &key) const;
+    std::optional<QStringList> stringList(const QString &key) const;
+    std::optional<qint64> integer(const QString &key) const;
+    std::optional<bool> boolean(const QString &key) const;
+
+    void setString(const QString &key, const QString &value);
+    void setStringList(const QString &key, const QStringList &value);
+    void setInteger(const QString &key, qint64 value);
+    void setBoolean(const QString &key, bool value);
+    void remove(const QString &key);
+
+    // Writes every pending change now and returns when it is on disk.
+    void flush();
+
+private:
+    void put(const QString &key, const QJsonValue &value);
+    void scheduleWrite();
+    void startWrite();
+    QByteArray serialized() const;
+
+    QString m_filePath;
+    QJsonObject m_values;
+    bool m_dirty = false;         // memory holds changes not yet handed to a write
+    bool m_memoryOnly = false;    // the file on disk must not be replaced
+    QTimer m_coalesce;            // gathers the writes of one turn of the event loop
+    QFuture<bool> m_write;        // the write on its way to disk, if any
+};

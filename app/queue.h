@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <optional>
+
+class PreferenceStore;
+
+// One snapshot of the play queue: the links in play order and the position of the current one
+// (-1 when there is none).
+struct QueueState {
+    QStringList items;
+    int index = -1;
+
+    // The entry at `index`, when `index` is a position of `items`.
+    std::optional<QString> current() const;
+    // How many entries follow the current one (0 for an empty queue).
+    int left() const;
+
+    bool operator==(const QueueState &) const = default;
+};
+
+// The persistent play queue of at most ten links. Every change publishes a new snapshot and
+// stores both the list and the position.
+class QueueNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int capacity = 10;
+
+    // Loads the stored queue as it was stored.
+    explicit QueueNotifier(PreferenceStore &prefs, QObject *parent = nullptr);
+
+    const QueueState &value() const { return m_value; }
+
+    // Appends a link; refused (false) when the queue is full. Adding to an empty queue makes
+    // the link current.
+    Q_INVOKABLE bool add(const QString &link);
+    // Replaces the queue by the first ten links, the first one current.
+    Q_INVOKABLE void start(const QStringList &links);
+    // Moves to the following entry; false at the end of the queue.
+    Q_INVOKABLE bool next();
+    // Makes the entry at `position` current (clamped to the queue).
+    Q_INVOKABLE void playAt(int position);
+    // Removes one entry, keeping the same entry current where it can. False, and nothing
+    // changes, for a position outside the queue.
+    Q_INVOKABLE bool removeAt(int position);
+    // Moves the entry at `from` so that it ends at `to` (counted without the moved entry);
+    // the current link stays current. False, and nothing changes, for positions outside.
+    Q_INVOKABLE bool reorder(int from, int to);
+    Q_INVOKABLE void clear();
+
+signals:
+    void changed();
+
+private:
+    void commit(QStringList items, int wantedIndex);
+
+    PreferenceStore &m_prefs;
+    QueueState m_value;
+};

@@ -1,0 +1,199 @@
+#include "platform/preference_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPreferenceStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void missingFileIsEmpty();
+    void valuesSurviveReopening();
+    void wrongTypeReadsAsAbsent_data();
+    void wrongTypeReadsAsAbsent();
+    void writesReachDiskWithoutFlush();
+    void readsSeeWritesAtOnce();
+    void removeIsPersisted();
+    void unreadableFileIsKeptAside_data();
+    void unreadableFileIsKeptAside();
+    void defaultPathIsInConfigFolder();
+
+private:
+    QString path() const { return m_dir->filePath(u"nested/preferences.json"_qs); }
+    QJsonObject fileContents() const;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestPreferenceStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QJsonObject TestPreferenceStore::fileContents() const
+{
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void TestPreferenceStore::missingFileIsEmpty()
+{
+    PreferenceStore store(path());
+    store.open();
+    QCOMPARE(store.string(u"lang"_qs), std::nullopt);
+    QCOMPARE(store.integer(u"queue_index"_qs), std::nullopt);
+    QVERIFY(!QFile::exists(path())); // opening alone writes nothing
+}
+
+void TestPreferenceStore::valuesSurviveReopening()
+{
+    {
+        PreferenceStore store(path());
+        store.open();
+        store.setString(u"lang"_qs, u"fr"_qs);
+        store.setStringList(u"queue"_qs, {u"https://a"_qs, u"https://b"_qs, u"https://a"_qs});
+        store.setStringList(u"recent"_qs, {});
+        store.setInteger(u"queue_index"_qs, -1);
+        store.setInteger(u"big"_qs, qint64(1) << 52);
+        store.setBoolean(u"weekly_nudge"_qs, false);
+    } // destruction writes what is pending
+    PreferenceStore store(path());
+    store.open();
+    QCOMPARE(store.string(u"lang"_qs), u"fr"_qs);
+    QCOMPARE(store.stringList(u"queue"_qs),
+             QStringList({u"https://a"_qs, u"https://b"_qs, u"https://a"_qs}));
+    QCOMPARE(store.stringList(u"recent"_qs), QStringList());
+    QCOMPARE(store.integer(u"queue_index"_qs), -1);
+    QCOMPARE(store.integer(u"big"_qs), qint64(1) << 52);
+    QCOMPARE(store.boolean(u"weekly_nudge"_qs), false);
+}
+
+void TestPreferenceStore::wrongTypeReadsAsAbsent_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("type"); // the one reader that finds the value, if any
+    QTest::newRow("text") << QByteArray(R"({"k": "3"})") << u"string"_qs;
+    QTest::newRow("integer") << QByteArray(R"({"k": 3})") << u"integer"_qs;
+    QTest::newRow("bool") << QByteArray(R"({"k": false})") << u"boolean"_qs;
+    QTest::newRow("list") << QByteArray(R"({"k": ["a", ""]})") << u"stringList"_qs;
+    QTest::newRow("fraction") << QByteArray(R"({"k": 1.5})") << QString();
+    QTest::newRow("beyond 64 bits") << QByteArray(R"({"k": 1e300})") << QString();
+    QTest::newRow("list with a number") << QByteArray(R"({"k": ["a", 2]})") << QString();
+    QTest::newRow("null") << QByteArray(R"({"k": null})") << QString();
+    QTest::newRow("object") << QByteArray(R"({"k": {"a": 1}})") << QString();
+}
+
+void TestPreferenceStore::wrongTypeReadsAsAbsent()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, type);
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QFile file(path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    file.close();
+
+    PreferenceStore store(path());
+    store.open();
+    QCOMPARE(store.string(u"k"_qs).has_value(), type == u"string");
+    QCOMPARE(store.integer(u"k"_qs).has_value(), type == u"integer");
+    QCOMPARE(store.boolean(u"k"_qs).has_value(), type == u"boolean");
+    QCOMPARE(store.stringList(u"k"_qs).has_value(), type == u"stringList");
+}
+
+void TestPreferenceStore::writesReachDiskWithoutFlush()
+{
+    PreferenceStore store(path());
+    store.open();
+    for (int i = 0; i <= 100; ++i)
+        store.setInteger(u"queue_index"_qs, i);
+    store.setString(u"lang"_qs, u"en"_qs);
+    QTRY_COMPARE_WITH_TIMEOUT(fileContents().value(u"queue_index"_qs).toInt(), 100, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(fileContents().value(u"lang"_qs).toString(), u"en"_qs, 10000);
+}
+
+void TestPreferenceStore::readsSeeWritesAtOnce()
+{
+    PreferenceStore store(path());
+    store.open();
+    store.setBoolean(u"notif_asked"_qs, true);
+    QCOMPARE(store.boolean(u"notif_asked"_qs), true);
+    store.setString(u"notif_asked"_qs, u"x"_qs);
+    QCOMPARE(store.boolean(u"notif_asked"_qs), std::nullopt);
+    QCOMPARE(store.string(u"notif_asked"_qs), u"x"_qs);
+}
+
+void TestPreferenceStore::removeIsPersisted()
+{
+    {
+        PreferenceStore store(path());
+        store.open();
+        store.setStringList(u"recent"_qs, {u"a"_qs});
+        store.flush();
+        QVERIFY(fileContents().contains(u"recent"_qs));
+        store.remove(u"recent"_qs);
+        QCOMPARE(store.stringList(u"recent"_qs), std::nullopt);
+    }
+    QVERIFY(!fileContents().contains(u"recent"_qs));
+}
+
+void TestPreferenceStore::unreadableFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("truncated") << QByteArray(R"({"lang": "fr", "queue": ["ht)");
+    QTest::newRow("not JSON") << QByteArray("lang=fr\n");
+    QTest::newRow("array") << QByteArray(R"(["fr"])");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4);
+}
+
+void TestPreferenceStore::unreadableFileIsKeptAside()
+{
+    QFETCH(QByteArray, contents);
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(u"^quillmoor: preferences: .* could not be read"_qs));
+    {
+        PreferenceStore store(path());
+        store.open();
+        QCOMPARE(store.string(u"lang"_qs), std::nullopt);
+        store.setString(u"lang"_qs, u"en"_qs);
+    }
+
+    // The broken file is still there, byte for byte, under a new name beside the new file.
+    const QStringList aside = QDir(QFileInfo(path()).absolutePath())
+                                  .entryList({u"preferences.json.unreadable-*"_qs}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(QFileInfo(path()).absolutePath() + u'/' + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), contents);
+
+    // The next start reads the new file without complaint.
+    PreferenceStore reopened(path());
+    reopened.open();
+    QCOMPARE(reopened.string(u"lang"_qs), u"en"_qs);
+}
+
+void TestPreferenceStore::defaultPathIsInConfigFolder()
+{
+    QCoreApplication::setApplicationName(u"quillmoor"_qs);
+    QCOMPARE(PreferenceStore::defaultPath(),
+             qEnvironmentVariable("XDG_CONFIG_HOME") + u"/quillmoor/preferences.json"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestPreferenceStore)
+#include "tst_preference_store.moc"

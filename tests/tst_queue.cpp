@@ -1,0 +1,212 @@
+#include "platform/preference_store.h"
+#include "queue.h"
+#include "state.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using Operation = std::function<bool(QueueNotifier &)>;
+Q_DECLARE_METATYPE(Operation)
+
+namespace {
+
+QStringList links(const QString &letters)
+{
+    QStringList list;
+    for (const QChar letter : letters)
+        list.append(QString(letter));
+    return list;
+}
+
+} // namespace
+
+class TestQueue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void freshInstallIsEmpty();
+    void loadsAsStored_data();
+    void loadsAsStored();
+    void operations_data();
+    void operations();
+    void snapshotSurvivesRestart();
+
+private:
+    std::unique_ptr<PreferenceStore> openStore();
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestQueue::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+std::unique_ptr<PreferenceStore> TestQueue::openStore()
+{
+    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
+    store->open();
+    return store;
+}
+
+void TestQueue::freshInstallIsEmpty()
+{
+    auto store = openStore();
+    QueueNotifier queue(*store);
+    QCOMPARE(queue.value().items, QStringList());
+    QCOMPARE(queue.value().index, -1);
+    QCOMPARE(queue.value().current(), std::nullopt);
+    QCOMPARE(queue.value().left(), 0);
+}
+
+void TestQueue::loadsAsStored_data()
+{
+    QTest::addColumn<bool>("storeIndex");
+    QTest::addColumn<int>("storedIndex");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<std::optional<QString>>("current");
+    QTest::addColumn<int>("left");
+    QTest::newRow("no stored position") << false << 0 << -1 << std::optional<QString>() << 3;
+    QTest::newRow("stored position") << true << 1 << 1 << std::optional<QString>(u"b"_qs) << 1;
+    QTest::newRow("position past the end, kept")
+        << true << 7 << 7 << std::optional<QString>() << -5;
+}
+
+void TestQueue::loadsAsStored()
+{
+    QFETCH(bool, storeIndex);
+    QFETCH(int, storedIndex);
+    QFETCH(int, index);
+    QFETCH(std::optional<QString>, current);
+    QFETCH(int, left);
+
+    auto store = openStore();
+    store->setStringList(PrefKey::queue, links(u"abc"_qs));
+    if (storeIndex)
+        store->setInteger(PrefKey::queueIndex, storedIndex);
+    QueueNotifier queue(*store);
+    QCOMPARE(queue.value().items, links(u"abc"_qs));
+    QCOMPARE(queue.value().index, index);
+    QCOMPARE(queue.value().current(), current);
+    QCOMPARE(queue.value().left(), left);
+}
+
+void TestQueue::operations_data()
+{
+    QTest::addColumn<QString>("before");   // one letter per link
+    QTest::addColumn<int>("beforeIndex");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("afterIndex");
+
+    auto add = [](const char16_t *link) {
+        return Operation([link](QueueNotifier &q) { return q.add(QString::fromUtf16(link)); });
+    };
+    auto start = [](const QString &letters) {
+        return Operation([letters](QueueNotifier &q) { q.start(links(letters)); return true; });
+    };
+    auto next = Operation([](QueueNotifier &q) { return q.next(); });
+    auto playAt = [](int p) { return Operation([p](QueueNotifier &q) { q.playAt(p); return true; }); };
+    auto removeAt = [](int p) { return Operation([p](QueueNotifier &q) { return q.removeAt(p); }); };
+    auto reorder = [](int from, int to) {
+        return Operation([from, to](QueueNotifier &q) { return q.reorder(from, to); });
+    };
+    auto clear = Operation([](QueueNotifier &q) { q.clear(); return true; });
+
+    QTest::newRow("add to empty") << u""_qs << -1 << add(u"a") << true << u"a"_qs << 0;
+    QTest::newRow("add keeps current") << u"abc"_qs << 1 << add(u"d") << true << u"abcd"_qs << 1;
+    QTest::newRow("add the same twice") << u"a"_qs << 0 << add(u"a") << true << u"aa"_qs << 0;
+    QTest::newRow("add the tenth") << u"abcdefghi"_qs << 3 << add(u"j") << true
+                                   << u"abcdefghij"_qs << 3;
+    QTest::newRow("add to a full queue") << u"abcdefghij"_qs << 3 << add(u"k") << false
+                                         << u"abcdefghij"_qs << 3;
+    QTest::newRow("add to a list without a current entry")
+        << u"ab"_qs << -1 << add(u"c") << true << u"abc"_qs << 0;
+    QTest::newRow("start keeps ten") << u"xy"_qs << 1 << start(u"abcdefghijkl"_qs) << true
+                                     << u"abcdefghij"_qs << 0;
+    QTest::newRow("start with three") << u""_qs << -1 << start(u"abc"_qs) << true << u"abc"_qs << 0;
+    QTest::newRow("start with none") << u"abc"_qs << 2 << start(u""_qs) << true << u""_qs << -1;
+    QTest::newRow("next") << u"abc"_qs << 0 << next << true << u"abc"_qs << 1;
+    QTest::newRow("next on the last") << u"abc"_qs << 2 << next << false << u"abc"_qs << 2;
+    QTest::newRow("next on empty") << u""_qs << -1 << next << false << u""_qs << -1;
+    QTest::newRow("play past the end") << u"abc"_qs << 0 << playAt(25) << true << u"abc"_qs << 2;
+    QTest::newRow("play before the start") << u"abc"_qs << 2 << playAt(-4) << true << u"abc"_qs
+                                           << 0;
+    QTest::newRow("remove before current") << u"abc"_qs << 2 << removeAt(0) << true << u"bc"_qs
+                                           << 1;
+    QTest::newRow("remove current last") << u"abc"_qs << 2 << removeAt(2) << true << u"ab"_qs << 1;
+    QTest::newRow("remove current middle") << u"abc"_qs << 1 << removeAt(1) << true << u"ac"_qs
+                                           << 1;
+    QTest::newRow("remove after current") << u"abc"_qs << 0 << removeAt(2) << true << u"ab"_qs
+                                          << 0;
+    QTest::newRow("remove the only one") << u"a"_qs << 0 << removeAt(0) << true << u""_qs << -1;
+    QTest::newRow("remove outside") << u"abc"_qs << 0 << removeAt(3) << false << u"abc"_qs << 0;
+    QTest::newRow("remove negative") << u"abc"_qs << 0 << removeAt(-1) << false << u"abc"_qs << 0;
+    QTest::newRow("move first to the end") << u"abc"_qs << 1 << reorder(0, 2) << true
+                                           << u"bca"_qs << 0;
+    QTest::newRow("move current") << u"abc"_qs << 0 << reorder(0, 1) << true << u"bac"_qs << 1;
+    QTest::newRow("duplicates: first equal becomes current")
+        << u"aba"_qs << 2 << reorder(1, 0) << true << u"baa"_qs << 1;
+    QTest::newRow("move without a current entry") << u"abc"_qs << 7 << reorder(2, 0) << true
+                                                  << u"cab"_qs << 0;
+    QTest::newRow("move to outside") << u"abc"_qs << 0 << reorder(0, 3) << false << u"abc"_qs
+                                     << 0;
+    QTest::newRow("move from outside") << u"abc"_qs << 0 << reorder(5, 0) << false << u"abc"_qs
+                                       << 0;
+    QTest::newRow("clear") << u"abc"_qs << 1 << clear << true << u""_qs << -1;
+}
+
+void TestQueue::operations()
+{
+    QFETCH(QString, before);
+    QFETCH(int, beforeIndex);
+    QFETCH(Operation, operation);
+    QFETCH(bool, result);
+    QFETCH(QString, after);
+    QFETCH(int, afterIndex);
+
+    auto store = openStore();
+    store->setStringList(PrefKey::queue, links(before));
+    store->setInteger(PrefKey::queueIndex, beforeIndex);
+    QueueNotifier queue(*store);
+    QSignalSpy changed(&queue, &QueueNotifier::changed);
+    const QueueState snapshot = queue.value();
+
+    QCOMPARE(operation(queue), result);
+    QCOMPARE(queue.value().items, links(after));
+    QCOMPARE(queue.value().index, afterIndex);
+    QCOMPARE(snapshot.items, links(before)); // published snapshots never change
+    if (result) {
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store->stringList(PrefKey::queue), links(after));
+        QCOMPARE(store->integer(PrefKey::queueIndex), afterIndex);
+    } else {
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(store->stringList(PrefKey::queue), links(before));
+    }
+}
+
+void TestQueue::snapshotSurvivesRestart()
+{
+    {
+        auto store = openStore();
+        StateContainer state(*store);
+        QueueNotifier &queue = state.queueProvider();
+        queue.start({u"https://youtu.be/aaaaaa"_qs, u"https://youtu.be/bbbbbb"_qs});
+        QVERIFY(queue.next());
+    }
+    auto store = openStore();
+    StateContainer state(*store);
+    const QueueState &restored = state.queueProvider().value();
+    QCOMPARE(restored.items, QStringList({u"https://youtu.be/aaaaaa"_qs, u"https://youtu.be/bbbbbb"_qs}));
+    QCOMPARE(restored.index, 1);
+    QCOMPARE(restored.current(), u"https://youtu.be/bbbbbb"_qs);
+    QCOMPARE(restored.left(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestQueue)
+#include "tst_queue.moc"

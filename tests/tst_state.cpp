@@ -1,0 +1,200 @@
+#include "platform/preference_store.h"
+#include "state.h"
+#include "string_table.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void languageWithoutStoredChoice_data();
+    void languageWithoutStoredChoice();
+    void storedLanguageWins_data();
+    void storedLanguageWins();
+    void languageChoiceSurvivesRestart();
+    void translateFollowsLanguage();
+    void historyAddMovesToFront();
+    void historyKeepsTwelve();
+    void historyClearRemovesKey();
+    void weeklySwitch();
+    void playingStartsFalse();
+    void cellsAreMadeOnce();
+
+private:
+    // A store over the test's file, as a fresh start of the app would open it.
+    std::unique_ptr<PreferenceStore> openStore();
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestState::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+std::unique_ptr<PreferenceStore> TestState::openStore()
+{
+    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
+    store->open();
+    return store;
+}
+
+void TestState::languageWithoutStoredChoice_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("English, US") << u"en_US"_qs << u"en"_qs;
+    QTest::newRow("English, UK") << u"en_GB"_qs << u"en"_qs;
+    QTest::newRow("French") << u"fr_FR"_qs << u"fr"_qs;
+    QTest::newRow("German") << u"de_DE"_qs << u"fr"_qs;
+    QTest::newRow("Japanese") << u"ja_JP"_qs << u"fr"_qs;
+    QTest::newRow("Hebrew, legacy code") << u"iw_IL"_qs << u"fr"_qs;
+    QTest::newRow("POSIX") << u"C"_qs << u"en"_qs;
+}
+
+void TestState::languageWithoutStoredChoice()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, lang);
+    auto store = openStore();
+    StateContainer state(*store, QLocale(locale));
+    QCOMPARE(state.langProvider().value(), lang);
+    QCOMPARE(store->string(PrefKey::lang), std::nullopt); // deciding stores nothing
+}
+
+void TestState::storedLanguageWins_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("en on a French system") << u"en"_qs;
+    QTest::newRow("a code the app never writes") << u"de"_qs;
+}
+
+void TestState::storedLanguageWins()
+{
+    QFETCH(QString, stored);
+    auto store = openStore();
+    store->setString(PrefKey::lang, stored);
+    StateContainer state(*store, QLocale(u"fr_FR"_qs));
+    QCOMPARE(state.langProvider().value(), stored);
+}
+
+void TestState::languageChoiceSurvivesRestart()
+{
+    {
+        auto store = openStore();
+        StateContainer state(*store, QLocale(u"fr_FR"_qs));
+        QCOMPARE(state.langProvider().value(), u"fr"_qs);
+        QSignalSpy changed(&state.langProvider(), &LangNotifier::changed);
+        state.langProvider().set(u"en"_qs);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(state.langProvider().value(), u"en"_qs);
+    }
+    auto store = openStore();
+    StateContainer state(*store, QLocale(u"fr_FR"_qs));
+    QCOMPARE(state.langProvider().value(), u"en"_qs);
+}
+
+void TestState::translateFollowsLanguage()
+{
+    auto store = openStore();
+    StateContainer state(*store, QLocale(u"fr_FR"_qs));
+    Translator &t = state.tProvider();
+    const Translate french = t.value();
+    QCOMPARE(t.t(u"queueEnd"_qs), u"Fin de la file."_qs);
+
+    QSignalSpy changed(&t, &Translator::changed);
+    state.langProvider().set(u"en"_qs);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(t.t(u"queueEnd"_qs), u"End of the queue."_qs);
+    QCOMPARE(t.lang(), u"en"_qs);
+    // A function handed out earlier keeps its language.
+    QCOMPARE(french(u"queueEnd"_qs), u"Fin de la file."_qs);
+}
+
+void TestState::historyAddMovesToFront()
+{
+    auto store = openStore();
+    store->setStringList(PrefKey::recent, {u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs});
+    StateContainer state(*store);
+    RecentNotifier &recent = state.recentProvider();
+    QCOMPARE(recent.value(), QStringList({u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs}));
+
+    QSignalSpy changed(&recent, &RecentNotifier::changed);
+    recent.add(u"a"_qs);
+    QCOMPARE(recent.value(), QStringList({u"a"_qs, u"b"_qs, u"c"_qs}));
+    recent.add(u"c/"_qs); // a trailing character makes another link
+    QCOMPARE(recent.value(), QStringList({u"c/"_qs, u"a"_qs, u"b"_qs, u"c"_qs}));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(store->stringList(PrefKey::recent), recent.value());
+}
+
+void TestState::historyKeepsTwelve()
+{
+    auto store = openStore();
+    StateContainer state(*store);
+    RecentNotifier &recent = state.recentProvider();
+    QCOMPARE(recent.value(), QStringList());
+    for (int i = 1; i <= 13; ++i)
+        recent.add(QString::number(i));
+    QCOMPARE(recent.value().size(), 12);
+    QCOMPARE(recent.value().first(), u"13"_qs);
+    QCOMPARE(recent.value().last(), u"2"_qs);
+    QCOMPARE(store->stringList(PrefKey::recent)->size(), 12);
+}
+
+void TestState::historyClearRemovesKey()
+{
+    {
+        auto store = openStore();
+        StateContainer state(*store);
+        state.recentProvider().add(u"https://youtu.be/abcdefg"_qs);
+        state.recentProvider().clear();
+        QCOMPARE(state.recentProvider().value(), QStringList());
+        QCOMPARE(store->stringList(PrefKey::recent), std::nullopt);
+    }
+    auto store = openStore();
+    StateContainer state(*store);
+    QCOMPARE(state.recentProvider().value(), QStringList());
+}
+
+void TestState::weeklySwitch()
+{
+    {
+        auto store = openStore();
+        StateContainer state(*store);
+        QCOMPARE(state.weeklyProvider().value(), true);
+        state.weeklyProvider().set(false);
+        QCOMPARE(state.weeklyProvider().value(), false);
+    }
+    auto store = openStore();
+    QCOMPARE(store->boolean(PrefKey::weeklyNudge), false);
+    StateContainer state(*store);
+    QCOMPARE(state.weeklyProvider().value(), false);
+}
+
+void TestState::playingStartsFalse()
+{
+    auto store = openStore();
+    {
+        StateContainer state(*store);
+        state.playingProvider().set(true);
+    }
+    StateContainer state(*store);
+    QCOMPARE(state.playingProvider().value(), false);
+}
+
+void TestState::cellsAreMadeOnce()
+{
+    auto store = openStore();
+    StateContainer state(*store);
+    QCOMPARE(&state.queueProvider(), &state.queueProvider());
+    QCOMPARE(&state.tProvider(), &state.tProvider());
+    QCOMPARE(&state.prefsProvider(), store.get());
+}
+
+QTEST_GUILESS_MAIN(TestState)
+#include "tst_state.moc"
