@@ -1,0 +1,75 @@
+#include "platform/desktop_notifications.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QGuiApplication>
+#include <QCoro/QCoroSignal>
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = service;
+// The action servers report when the notification itself is clicked.
+const QString defaultAction = QStringLiteral("default");
+
+} // namespace
+
+DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus))
+{
+    // Connected by service name, not by the current owner, so that a server that starts (or is
+    // replaced) after the app still reaches us.
+    m_bus.connect(service, objectPath, interface, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(service, objectPath, interface, QStringLiteral("NotificationClosed"), this,
+                  SLOT(onNotificationClosed(uint, uint)));
+}
+
+QCoro::Task<QDBusMessage> DesktopNotifications::call(QString method, QVariantList arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, objectPath, interface, method);
+    message.setArguments(arguments);
+    // The watcher is our child: a reply arriving after we are gone resumes nothing.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+    co_await qCoro(watcher, &QDBusPendingCallWatcher::finished);
+    watcher->deleteLater();
+    co_return watcher->reply();
+}
+
+QCoro::Task<bool> DesktopNotifications::serverAnswers()
+{
+    const QDBusMessage reply = co_await call(QStringLiteral("GetServerInformation"), {});
+    co_return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+QCoro::Task<std::optional<uint>> DesktopNotifications::show(uint replacesId, QString title,
+                                                            QString body)
+{
+    const QVariantList arguments{
+        QGuiApplication::applicationDisplayName(), replacesId, QString() /* icon */, title, body,
+        QStringList{defaultAction, QString() /* no label: clicking the notice is the action */},
+        QVariantMap() /* hints */, -1 /* the server's own display time */};
+    const QDBusMessage reply = co_await call(QStringLiteral("Notify"), arguments);
+    const QVariantList answer = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 1
+        || answer.first().userType() != QMetaType::UInt)
+        co_return std::nullopt;
+    co_return answer.first().toUInt();
+}
+
+QCoro::Task<> DesktopNotifications::close(uint id)
+{
+    const QVariantList arguments{id};
+    co_await call(QStringLiteral("CloseNotification"), arguments);
+}
+
+void DesktopNotifications::onActionInvoked(uint id, const QString &actionKey)
+{
+    if (actionKey == defaultAction)
+        emit clicked(id);
+}
+
+void DesktopNotifications::onNotificationClosed(uint id, uint /* reason */)
+{
+    emit closed(id);
+}

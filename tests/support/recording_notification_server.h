@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+
+// A notification server for tests: it owns org.freedesktop.Notifications on a connection of its
+// own to the session bus, answers as the freedesktop protocol says, and records every call. It
+// can also act as the user would, clicking or dismissing a notification.
+class RecordingNotificationServer : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notice {
+        QString appName;
+        uint replacesId;
+        QString icon;
+        QString title;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int expireTimeout;
+        uint id; // the id the server answered, 0 when it refused
+    };
+
+    // Registers on the bus; `registered()` says whether that worked.
+    RecordingNotificationServer();
+    ~RecordingNotificationServer() override;
+
+    bool registered() const { return m_registered; }
+
+    QList<Notice> posted;          // every Notify call, in order
+    QList<uint> closed;            // every CloseNotification call, in order
+    int informationRequests = 0;   // GetServerInformation calls
+    QSet<uint> shown;              // notifications on screen now
+    bool refusing = false;         // answer Notify and CloseNotification with an error
+
+    void click(uint id, const QString &action = QStringLiteral("default"));
+    void dismiss(uint id);
+
+public slots: // the D-Bus methods
+    QStringList GetCapabilities();
+    QString GetServerInformation(QString &vendor, QString &version, QString &protocolVersion);
+    uint Notify(const QString &appName, uint replacesId, const QString &icon,
+                const QString &title, const QString &body, const QStringList &actions,
+                const QVariantMap &hints, int expireTimeout);
+    void CloseNotification(uint id);
+
+signals: // the D-Bus signals
+    void NotificationClosed(uint id, uint reason);
+    void ActionInvoked(uint id, const QString &actionKey);
+
+private:
+    QDBusConnection m_bus;
+    bool m_registered = false;
+    uint m_lastId = 40; // far from the app's own ids 1 and 2, so that mixing them up shows
+};
