@@ -1,11 +1,145 @@
 #include "main.h"
 
+#include "ads.h"
+#include "build_settings.h"
+#include "core/links.h"
+#include "local_server.h"
+#include "notify.h"
+#include "platform/clipboard.h"
+#include "queue.h"
+#include "state.h"
+#include "string_table.h"
+#include "ui/home_state.h"
+
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
-#include <QUrl>
+#include <QQuickWindow>
+
+namespace {
+QuillmoorApp *theApp = nullptr;
+}
+
+QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &notify,
+                           Endpoints endpoints, QObject *parent)
+    : QObject(parent), m_state(state), m_clipboard(clipboard), m_notify(notify),
+      m_endpoints(std::move(endpoints)),
+      m_resolver(m_network, m_endpoints.resolver)
+{
+    theApp = this;
+}
+
+QuillmoorApp::~QuillmoorApp()
+{
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+QuillmoorApp *QuillmoorApp::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(theApp);
+    QQmlEngine::setObjectOwnership(theApp, QQmlEngine::CppOwnership);
+    return theApp;
+}
+
+Translator *QuillmoorApp::strings() { return &m_state.tProvider(); }
+LangNotifier *QuillmoorApp::lang() { return &m_state.langProvider(); }
+QueueNotifier *QuillmoorApp::queue() { return &m_state.queueProvider(); }
+RecentNotifier *QuillmoorApp::recent() { return &m_state.recentProvider(); }
+WeeklyNotifier *QuillmoorApp::weekly() { return &m_state.weeklyProvider(); }
+PlayingNotifier *QuillmoorApp::playing() { return &m_state.playingProvider(); }
+
+HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
+{
+    auto *home = new HomeState(m_state, m_router, m_clipboard, m_resolver, view);
+    QQmlEngine::setObjectOwnership(home, QQmlEngine::CppOwnership);
+    connect(&m_lifecycle, &Lifecycle::changed, home, [home](Lifecycle::State state) {
+        if (state == Lifecycle::State::resumed)
+            home->checkClip();
+    });
+    home->checkClip();
+    if (autoPaste) {
+        // Paste and play once the screen has been drawn.
+        auto afterFirstFrame = [home](QQuickWindow *window) {
+            if (window) {
+                connect(window, &QQuickWindow::frameSwapped, home, &HomeState::pastePlay,
+                        Qt::SingleShotConnection);
+            }
+        };
+        if (view->window())
+            afterFirstFrame(view->window());
+        else
+            connect(view, &QQuickItem::windowChanged, home, afterFirstFrame,
+                    Qt::SingleShotConnection);
+    }
+    return home;
+}
+
+PlayerState *QuillmoorApp::playerState(QQuickItem *view)
+{
+    auto *player = new PlayerState(m_state, m_router, m_pip, m_notify, m_endpoints.playerBase, view);
+    QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
+    connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
+    player->attach(view);
+    if (!view->window())
+        connect(view, &QQuickItem::windowChanged, player, [player, view] { player->attach(view); },
+                Qt::SingleShotConnection);
+    return player;
+}
+
+QString QuillmoorApp::platformLabelOf(const QString &url) const
+{
+    return platformLabel(parseLink(url).platform);
+}
+
+QString QuillmoorApp::platformIconOf(const QString &url) const
+{
+    return platformIcon(parseLink(url).platform);
+}
+
+void QuillmoorApp::playNow(const QString &url)
+{
+    m_state.queueProvider().start({url});
+    m_router.push(QStringLiteral("/play"));
+}
 
 void loadMainWindow(QQmlApplicationEngine &engine)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const QString style = QStringLiteral("Material");
+    if (QQuickStyle::name() != style)
+        QQuickStyle::setStyle(style);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quillmoor/ui/qml/Main.qml")));
+    const auto roots = engine.rootObjects();
+    if (!roots.isEmpty() && theApp) {
+        if (auto *window = qobject_cast<QWindow *>(roots.first()))
+            theApp->lifecycle().watchWindow(window);
+    }
+}
+
+int runQuillmoor(QGuiApplication &application)
+{
+    PreferenceStore prefs(PreferenceStore::defaultPath());
+    prefs.open();
+    StateContainer state(prefs);
+    SystemClipboard clipboard;
+    // Without public bases, the app serves the player page and the resolver itself.
+    LocalServer server;
+    server.listen();
+    const QString resolverBase = QString::fromUtf8(resolverBaseSetting);
+    const QString playerBase = QString::fromUtf8(playerBaseSetting);
+    const Endpoints endpoints{
+        QUrl((resolverBase.isEmpty() ? server.baseUrl().toString() : resolverBase)
+             + QStringLiteral("/resolve_link")),
+        playerBase.isEmpty() ? server.baseUrl() : QUrl(playerBase),
+    };
+    QuillmoorApp root(state, clipboard, Notify::instance(), endpoints);
+
+    QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    loadMainWindow(engine);
+    initAds();
+    return application.exec();
 }

@@ -1,6 +1,100 @@
 #pragma once
 
+#include "app_pip.h"
+#include "link_resolver.h"
+#include "platform/lifecycle.h"
+#include "queue.h"
+#include "router.h"
+#include "state.h"
+#include "string_table.h"
+#include "ui/home_state.h"
+#include "ui/player_state.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrl>
+
+class Clipboard;
+class Notify;
+class QGuiApplication;
 class QQmlApplicationEngine;
 
-// Loads the app's main window into `engine`, in the app's Material dark style.
+// Where the app finds its two services: the link-resolving endpoint and the player page base.
+struct Endpoints {
+    QUrl resolver;    // e.g. https://host/resolve_link
+    QUrl playerBase;  // e.g. https://host; pages are <base>/player?...
+};
+
+// The root of the app: owns the router and the platform layers for the process's life, and
+// is the QML singleton `App` through which views reach the state cells and make their
+// screens' state objects.
+class QuillmoorApp : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_PROPERTY(Router *router READ router CONSTANT)
+    Q_PROPERTY(Translator *strings READ strings CONSTANT)
+    Q_PROPERTY(LangNotifier *lang READ lang CONSTANT)
+    Q_PROPERTY(QueueNotifier *queue READ queue CONSTANT)
+    Q_PROPERTY(RecentNotifier *recent READ recent CONSTANT)
+    Q_PROPERTY(WeeklyNotifier *weekly READ weekly CONSTANT)
+    Q_PROPERTY(PlayingNotifier *playing READ playing CONSTANT)
+    Q_PROPERTY(AppPip *pip READ pip CONSTANT)
+
+public:
+    // The one instance becomes the QML singleton; make it before loading any view.
+    QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &notify, Endpoints endpoints,
+                 QObject *parent = nullptr);
+    ~QuillmoorApp() override;
+
+    static QuillmoorApp *create(QQmlEngine *, QJSEngine *);
+
+    Router *router() { return &m_router; }
+    Translator *strings();
+    LangNotifier *lang();
+    QueueNotifier *queue();
+    RecentNotifier *recent();
+    WeeklyNotifier *weekly();
+    PlayingNotifier *playing();
+    AppPip *pip() { return &m_pip; }
+    Lifecycle &lifecycle() { return m_lifecycle; }
+    const Endpoints &endpoints() const { return m_endpoints; }
+
+    // The state of a home screen view, destroyed with it.
+    Q_INVOKABLE HomeState *homeState(QQuickItem *view, bool autoPaste);
+    // The state of a player screen view, destroyed with it.
+    Q_INVOKABLE PlayerState *playerState(QQuickItem *view);
+
+    // A row of the history or the recent list: its platform's label and icon.
+    Q_INVOKABLE QString platformLabelOf(const QString &url) const;
+    Q_INVOKABLE QString platformIconOf(const QString &url) const;
+    // Tapping such a row: the link alone becomes the queue, and the player opens.
+    Q_INVOKABLE void playNow(const QString &url);
+
+    // A transient notice at the bottom of the window.
+    Q_INVOKABLE void notice(const QString &text) { emit noticeRequested(text); }
+
+signals:
+    void noticeRequested(const QString &text);
+
+private:
+    StateContainer &m_state;
+    Clipboard &m_clipboard;
+    Notify &m_notify;
+    Endpoints m_endpoints;
+    Router m_router;
+    Lifecycle m_lifecycle;
+    AppPip m_pip;
+    QNetworkAccessManager m_network;
+    LinkResolver m_resolver;
+};
+
+// Loads the main window into `engine`, in the app's Material dark style. The app's root
+// must exist already.
 void loadMainWindow(QQmlApplicationEngine &engine);
+
+// The app's start: opens the preference store, builds the root around it, shows the main
+// window and runs the event loop until the last window closes. Returns the exit code.
+int runQuillmoor(QGuiApplication &application);

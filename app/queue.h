@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class PreferenceStore;
@@ -24,6 +25,13 @@ struct QueueState {
 // stores both the list and the position.
 class QueueNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The queue is owned by the application")
+    Q_PROPERTY(QStringList items READ items NOTIFY changed)
+    Q_PROPERTY(int index READ index NOTIFY changed)
+    Q_PROPERTY(QString current READ currentText NOTIFY changed)  // "" when there is none
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
+    Q_PROPERTY(int left READ left NOTIFY changed)
 
 public:
     static constexpr int capacity = 10;
@@ -32,6 +40,11 @@ public:
     explicit QueueNotifier(PreferenceStore &prefs, QObject *parent = nullptr);
 
     const QueueState &value() const { return m_value; }
+    QStringList items() const { return m_value.items; }
+    int index() const { return m_value.index; }
+    QString currentText() const { return m_value.current().value_or(QString()); }
+    bool hasCurrent() const { return m_value.current().has_value(); }
+    int left() const { return m_value.left(); }
 
     // Appends a link; refused (false) when the queue is full. Adding to an empty queue makes
     // the link current.

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class QueueNotifier;
@@ -25,6 +26,8 @@ inline constexpr QLatin1StringView notifAsked{"notif_asked"};  // bool, permissi
 // other.
 class LangNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
     Q_PROPERTY(QString value READ value NOTIFY changed)
 
 public:
@@ -44,6 +47,8 @@ private:
 // Whether a video is playing in the player. Not stored: every start begins with false.
 class PlayingNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
     Q_PROPERTY(bool value READ value WRITE set NOTIFY changed)
 
 public:
@@ -62,6 +67,8 @@ private:
 // The watch history, most recent first, at most twelve links.
 class RecentNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
     Q_PROPERTY(QStringList value READ value NOTIFY changed)
 
 public:
@@ -86,6 +93,8 @@ private:
 // records the choice; scheduling the reminder is the caller's.
 class WeeklyNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
     Q_PROPERTY(bool value READ value NOTIFY changed)
 
 public:

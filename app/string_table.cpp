@@ -215,11 +215,21 @@ QStringList stringKeys()
     return keys;
 }
 
-Translator::Translator(LangNotifier &lang, QObject *parent)
-    : QObject(parent), m_value(lang.value())
+Translator::Translator(LangNotifier &lang, QObject *parent) : QObject(parent)
 {
+    setLanguage(lang.value());
     connect(&lang, &LangNotifier::changed, this, [this, &lang] {
-        m_value = Translate(lang.value());
+        setLanguage(lang.value());
         emit changed();
     });
+}
+
+void Translator::setLanguage(const QString &lang)
+{
+    m_value = Translate(lang);
+    m_texts.clear();
+    for (const Entry &entry : table) {
+        const QString key = QString::fromUtf16(entry.key);
+        m_texts.insert(key, m_value(key));
+    }
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // The translate function of one language: the text of `key` in that language, else in
 // English, else the key itself. A function keeps the language it was made for.
@@ -24,7 +26,11 @@ class LangNotifier;
 // The translate function of the current language; a new one each time the language changes.
 class Translator : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
     Q_PROPERTY(QString lang READ lang NOTIFY changed)
+    // Every key's text in the current language, for bindings that follow language changes.
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
 
 public:
     explicit Translator(LangNotifier &lang, QObject *parent = nullptr);
@@ -32,10 +38,14 @@ public:
     Translate value() const { return m_value; }
     QString lang() const { return m_value.lang(); }
     Q_INVOKABLE QString t(const QString &key) const { return m_value(key); }
+    QVariantMap texts() const { return m_texts; }
 
 signals:
     void changed();
 
 private:
+    void setLanguage(const QString &lang);
+
     Translate m_value;
+    QVariantMap m_texts;
 };

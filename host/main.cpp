@@ -1,25 +1,17 @@
 #include "main.h"
-#include "platform/preference_store.h"
-#include "state.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 int main(int argc, char *argv[])
 {
+    // Shares the GL context the web player needs; the web engine itself starts only when the
+    // first player is shown.
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quillmoor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillmoor"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUILLMOOR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmoor"));
-
-    PreferenceStore prefs(PreferenceStore::defaultPath());
-    prefs.open();
-    StateContainer state(prefs);
-
-    QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    loadMainWindow(engine);
-    return app.exec();
+    return runQuillmoor(app);
 }

@@ -13,6 +13,7 @@ class TestLinks : public QObject {
 private slots:
     void extractsFirstAddress_data();
     void extractsFirstAddress();
+    void extractsEveryAddress();
     void classifies_data();
     void classifies();
     void watchFormMatchesGreedyPattern();
@@ -56,6 +57,13 @@ void TestLinks::extractsFirstAddress()
     QFETCH(QString, text);
     QFETCH(std::optional<QString>, expected);
     QCOMPARE(extractUrl(text), expected);
+}
+
+void TestLinks::extractsEveryAddress()
+{
+    QCOMPARE(extractUrls(u"a https://x.y/1, http://x.y/2\nhttps://x.y/1 HTTPS://no https://"_qs),
+             QStringList({u"https://x.y/1,"_qs, u"http://x.y/2"_qs, u"https://x.y/1"_qs}));
+    QCOMPARE(extractUrls(u"nothing here"_qs), QStringList());
 }
 
 void TestLinks::classifies_data()

@@ -1,27 +1,24 @@
-#include "main.h"
+#include "support/app_harness.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <QTest>
 
-// The app's window opens on a real display, titled with the app's name.
+// The app's window opens on a real display, titled with the app's name, on the home screen.
 class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void opensTitledWindow();
+    void opensTitledWindowOnHome();
 };
 
-void TestMainWindow::opensTitledWindow()
+void TestMainWindow::opensTitledWindowOnHome()
 {
-    QQmlApplicationEngine engine;
-    loadMainWindow(engine);
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    AppHarness harness;
+    QQuickWindow *window = harness.window();
     QVERIFY(window);
     QCOMPARE(window->title(), u"Quillmoor"_qs);
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(harness.screen());
+    QCOMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
 }
 
 QTEST_MAIN(TestMainWindow)

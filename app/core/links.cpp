@@ -207,6 +207,14 @@ std::optional<QString> extractUrl(const QString &text)
     return text.mid(match.capturedStart(), match.capturedLength());
 }
 
+QStringList extractUrls(const QString &text)
+{
+    QStringList urls;
+    for (const auto &match : webAddress().globalMatch(searchable(text)))
+        urls.append(text.mid(match.capturedStart(), match.capturedLength()));
+    return urls;
+}
+
 ParsedLink parseLink(const QString &text)
 {
     const QString u = trimmedText(extractUrl(text).value_or(text));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What a pasted, shared or stored link is. The names are also wire values: the player page
@@ -17,6 +18,9 @@ struct ParsedLink {
 // The first "http://" or "https://" address in the text (lower-case scheme only), running up
 // to the first white-space character, or nothing.
 std::optional<QString> extractUrl(const QString &text);
+
+// Every such address in the text, in order, duplicates included.
+QStringList extractUrls(const QString &text);
 
 // Classifies the first address in the text (or the whole text when there is none). Never fails:
 // anything unrecognised is Platform::unknown. Runs in time linear in the text's length.

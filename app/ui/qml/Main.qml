@@ -1,12 +1,49 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
+import Quillmoor
 
 ApplicationWindow {
     id: window
     title: "Quillmoor"
     width: 960
-    height: 720
+    height: 760
+    minimumWidth: 360
+    minimumHeight: 480
     visible: true
-    color: "#121212"
+    color: Theme.background
+
     Material.theme: Material.Dark
+    Material.primary: Theme.filledButton
+    Material.accent: Theme.filledButton
+    Material.background: Theme.background
+    Material.foreground: Theme.scheme.onSurface
+
+    function screenFor(path) {
+        return Qt.resolvedUrl(App.router.screenFor(path))
+    }
+    function screenProperties(path) {
+        return { "autoPaste": App.router.autoPasteFor(path) }
+    }
+
+    StackView {
+        id: stack
+        objectName: "screens"
+        anchors.fill: parent
+        Component.onCompleted: push(window.screenFor("/"), window.screenProperties("/"), StackView.Immediate)
+    }
+
+    Connections {
+        target: App.router
+        function onPushed(path) { stack.push(window.screenFor(path), window.screenProperties(path)) }
+        function onWentTo(path) { stack.replace(null, window.screenFor(path), window.screenProperties(path)) }
+        function onPopped() { stack.pop() }
+    }
+
+    // Transient notices ("End of the queue.", "Added to the queue.") at the bottom.
+    Notice { id: notice }
+    Connections {
+        target: App
+        function onNoticeRequested(text) { notice.show(text) }
+    }
 }

@@ -1,0 +1,3 @@
+#include "ads.h"
+
+void initAds() {}

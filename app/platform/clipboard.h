@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The system clipboard as the screens use it. A platform may refuse either question; the
+// answer is then nothing.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // Whether the clipboard holds text, without reading it.
+    virtual std::optional<bool> holdsText() = 0;
+    // The clipboard's plain text ("" when it holds none).
+    virtual std::optional<QString> text() = 0;
+};
+
+// The desktop's clipboard (QClipboard), which never refuses.
+class SystemClipboard : public Clipboard {
+public:
+    std::optional<bool> holdsText() override;
+    std::optional<QString> text() override;
+};

@@ -1,0 +1,203 @@
+#include "ui/player_state.h"
+
+#include "app_pip.h"
+#include "core/links.h"
+#include "notify.h"
+#include "queue.h"
+#include "router.h"
+#include "state.h"
+#include "string_table.h"
+#include "ui/player_view_io.h"
+
+#include <QCoroTimer>
+#include <QDesktopServices>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Asked once per preference store, two seconds after the first screen that plays a link:
+// permission to notify, then the Sunday reminder armed as the switch says (unless the
+// screen has gone meanwhile).
+QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen, StateContainer &state,
+                                           Notify &notify)
+{
+    co_await QCoro::sleepFor(2s);
+    co_await notify.requestPermission();
+    if (!screen)
+        co_return;
+    const Translate t = state.tProvider().value();
+    co_await notify.weekly(state.weeklyProvider().value(), t(QStringLiteral("weeklyTitle")),
+                           t(QStringLiteral("weeklyBody")));
+}
+
+} // namespace
+
+PlayerState::PlayerState(StateContainer &state, Router &router, AppPip &pip, Notify &notify,
+                         QUrl playerBase, QObject *parent)
+    : QObject(parent), m_state(state), m_router(router), m_pip(pip), m_notify(notify),
+      m_playerBase(std::move(playerBase))
+{
+    connect(&state.queueProvider(), &QueueNotifier::changed, this, &PlayerState::rebuild);
+    connect(&state.tProvider(), &Translator::changed, this, &PlayerState::changed);
+    rebuild();
+}
+
+PlayerState::~PlayerState()
+{
+    m_pip.setAutoPip(false);
+}
+
+void PlayerState::attach(QQuickItem *view)
+{
+    m_view = view;
+    recordAfterFrame();
+}
+
+void PlayerState::rebuild()
+{
+    const QString previous = m_link;
+    const std::optional<QString> current = m_state.queueProvider().value().current();
+    const ParsedLink link = parseLink(current.value_or(QString()));
+    m_link = current.value_or(QString());
+    m_platform = link.platform;
+    m_capabilities = capabilitiesFor(link);
+    m_pageUrl.clear();
+    if (!current || link.platform == Platform::unknown) {
+        m_page = Page::Nothing;
+    } else if (link.platform == Platform::meta) {
+        m_page = Page::NotSupported;
+    } else if (link.platform == Platform::tiktok && link.live) {
+        m_page = Page::Live;
+    } else {
+        m_page = Page::Player;
+        m_pageUrl = playerPageUrl(m_playerBase, link);
+        askNotificationsOnce();
+    }
+    emit changed();
+    if (m_link != previous)
+        emit playerReplaced();
+    if (current)
+        recordAfterFrame();
+}
+
+void PlayerState::recordAfterFrame()
+{
+    QQuickWindow *window = m_view ? m_view->window() : nullptr;
+    if (!window || m_link.isEmpty())
+        return;
+    connect(window, &QQuickWindow::frameSwapped, this,
+            [this, link = m_link] { m_state.recentProvider().add(link); },
+            Qt::SingleShotConnection);
+    window->update();
+}
+
+void PlayerState::askNotificationsOnce()
+{
+    PreferenceStore &prefs = m_state.prefsProvider();
+    if (prefs.boolean(PrefKey::notifAsked) == true)
+        return;
+    prefs.setBoolean(PrefKey::notifAsked, true);
+    askPermissionThenArmReminder(this, m_state, m_notify);
+}
+
+bool PlayerState::portrait() const
+{
+    return m_platform == Platform::tiktok;
+}
+
+QString PlayerState::note() const
+{
+    const Translate t = m_state.tProvider().value();
+    switch (m_platform) {
+    case Platform::youtube: return t(QStringLiteral("ytNote"));
+    case Platform::tiktok: return t(QStringLiteral("ttNote"));
+    default: return t(QStringLiteral("genericNote"));
+    }
+}
+
+QVariantList PlayerState::badges() const
+{
+    const Translate t = m_state.tProvider().value();
+    const struct {
+        const char *icon;
+        const char *label;
+        bool available;
+    } features[] = {
+        {"picture_in_picture_alt", "pipShort", m_capabilities.pip},
+        {"headphones", "audioShort", m_capabilities.audio},
+        {"lock", "lockShort", m_capabilities.lock},
+        {"fast_forward", "seekShort", m_capabilities.seek},
+    };
+    QVariantList badges;
+    for (const auto &feature : features) {
+        const QString label = t(QString::fromLatin1(feature.label)).section(u' ', 0, 0);
+        const QString state = t(feature.available ? QStringLiteral("available")
+                                                  : QStringLiteral("unavailable"));
+        badges.append(QVariantMap{
+            {QStringLiteral("icon"), QString::fromLatin1(feature.icon)},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("available"), feature.available},
+            {QStringLiteral("accessibleName"), label + QStringLiteral(": ") + state},
+        });
+    }
+    return badges;
+}
+
+int PlayerState::left() const
+{
+    return m_state.queueProvider().value().left();
+}
+
+QString PlayerState::nextLabel() const
+{
+    const QString next = m_state.tProvider().value()(QStringLiteral("next"));
+    return left() >= 1 ? next + QStringLiteral(" (") + QString::number(left()) + u')' : next;
+}
+
+void PlayerState::onEvent(const QString &type)
+{
+    if (type.startsWith(u"tick:"))
+        return;
+    if (type == u"ended") {
+        next();
+        return;
+    }
+    if (type != u"playing" && type != u"paused")
+        return;
+    const bool playing = type == u"playing";
+    if (playing != m_playing) {
+        m_playing = playing;
+        emit playingChanged();
+    }
+    m_state.playingProvider().set(playing);
+    m_pip.setAutoPip(m_platform != Platform::youtube && playing, m_platform == Platform::tiktok);
+}
+
+void PlayerState::toggle()
+{
+    if (m_handle) {
+        if (m_playing)
+            m_handle->pause();
+        else
+            m_handle->play();
+    }
+    m_playing = !m_playing;
+    emit playingChanged();
+}
+
+void PlayerState::next()
+{
+    if (!m_state.queueProvider().next())
+        emit noticeRequested(m_state.tProvider().value()(QStringLiteral("queueEnd")));
+}
+
+void PlayerState::openOriginal() const
+{
+    // Queue entries are outside text: only web addresses go to the opener.
+    const QUrl url(m_link);
+    if (url.scheme() == u"http" || url.scheme() == u"https")
+        QDesktopServices::openUrl(url);
+}

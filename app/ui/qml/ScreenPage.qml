@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillmoor
+
+// The frame of a screen: the top bar, the content in one scrolling column at most 720 wide
+// and centred, and the banner slot at the bottom.
+Page {
+    id: page
+    default property alias content: column.data
+    property real contentSpacing: 14
+    property bool chromeVisible: true
+
+    background: Rectangle { color: Theme.background }
+    header: TopBar { visible: page.chromeVisible }
+    footer: BannerSlot { visible: page.chromeVisible }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 48
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: Math.min(720, flick.width - 32)
+            x: (flick.width - width) / 2
+            y: 16
+            spacing: page.contentSpacing
+        }
+    }
+}

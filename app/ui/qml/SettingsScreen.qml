@@ -1,0 +1,10 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillmoor
+
+ScreenPage {
+    objectName: "settingsScreen"
+    property bool autoPaste: false
+    BackLink { label: App.strings.texts.home }
+}

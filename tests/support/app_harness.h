@@ -1,0 +1,65 @@
+#pragma once
+
+#include "main.h"
+#include "notify.h"
+#include "platform/preference_store.h"
+#include "state.h"
+#include "support/fake_clipboard.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The whole app on a fresh preference store, an English system, a fake clipboard and no
+// notification bus, its main window loaded. Only one exists at a time (the app's root is the QML singleton).
+struct AppHarness {
+    explicit AppHarness(Endpoints endpoints = {})
+        : prefs(dir.filePath(QStringLiteral("preferences.json"))),
+          state(prefs, QLocale(QStringLiteral("en_US"))),
+          notify(QDBusConnection(QStringLiteral("none")), [] { return QDateTime::currentDateTime(); },
+                 [] { return QByteArray("Europe/Paris"); }, dir.path()),
+          app(state, clipboard, notify, std::move(endpoints))
+    {
+        prefs.open();
+        loadMainWindow(engine);
+    }
+
+    QQuickWindow *window() const
+    {
+        const auto roots = engine.rootObjects();
+        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    }
+
+    // The top screen of the navigation stack.
+    QQuickItem *screen() const
+    {
+        auto *stack = window()->findChild<QQuickItem *>(QStringLiteral("screens"));
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    // Saves a picture of the window in <build>/screenshots, once screens stopped sliding.
+    void screenshot(const QString &name) const
+    {
+        QDir().mkpath(QStringLiteral(QUILLMOOR_SCREENSHOTS));
+        auto *stack = window()->findChild<QQuickItem *>(QStringLiteral("screens"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QVERIFY(window()->grabWindow().save(QStringLiteral(QUILLMOOR_SCREENSHOTS "/") + name));
+    }
+
+    template <typename T = QQuickItem>
+    T *find(const QString &objectName) const
+    {
+        return screen() ? screen()->findChild<T *>(objectName) : nullptr;
+    }
+
+    QTemporaryDir dir;
+    PreferenceStore prefs;
+    StateContainer state;
+    FakeClipboard clipboard;
+    Notify notify;
+    QuillmoorApp app;
+    QQmlApplicationEngine engine;
+};

@@ -1,0 +1,244 @@
+#include "link_resolver.h"
+#include "platform/preference_store.h"
+#include "queue.h"
+#include "router.h"
+#include "state.h"
+#include "support/fake_clipboard.h"
+#include "support/resolve_stand_in.h"
+#include "ui/home_state.h"
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_qs;
+const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
+const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_qs;
+
+QStringList twelveLinks()
+{
+    QStringList links;
+    for (int i = 0; i < 12; ++i)
+        links.append(u"https://youtu.be/video%1xyz"_qs.arg(i, 2, 10, QChar(u'0')));
+    return links;
+}
+
+} // namespace
+
+class TestHomeState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void open_data();
+    void open();
+    void capitalSchemeFailsAtOnce();
+    void leavingWhileResolvingQueuesNothing();
+    void pastePlay_data();
+    void pastePlay();
+    void pasteButton_data();
+    void pasteButton();
+    void clipboardProbe();
+
+private:
+    void makeHome();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PreferenceStore> m_prefs;
+    std::unique_ptr<StateContainer> m_state;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<ResolveStandIn> m_service;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<LinkResolver> m_resolver;
+    FakeClipboard m_clipboard;
+    QPointer<HomeState> m_home;
+};
+
+void TestHomeState::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prefs = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
+    m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
+    m_router = std::make_unique<Router>();
+    m_service = std::make_unique<ResolveStandIn>();
+    m_service->fullAddresses.insert(tiktokShort, tiktok);
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_resolver = std::make_unique<LinkResolver>(*m_network, m_service->endpoint());
+    m_clipboard = FakeClipboard();
+    makeHome();
+}
+
+void TestHomeState::cleanup()
+{
+    delete m_home;
+}
+
+void TestHomeState::makeHome()
+{
+    m_home = new HomeState(*m_state, *m_router, m_clipboard, *m_resolver);
+}
+
+void TestHomeState::open_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("queued");  // empty: nothing opens, "invalid" shows
+    QTest::newRow("one link among words")
+        << u"watch https://youtu.be/dQw4w9WgXcQ now"_qs << QStringList{youtube};
+    QTest::newRow("twelve links keep ten") << twelveLinks().join(u'\n') << twelveLinks().first(10);
+    QTest::newRow("a tiktok link and an unknown page")
+        << u"https://example.org/page "_qs + tiktok << QStringList{tiktok};
+    QTest::newRow("short link expanded") << tiktokShort << QStringList{tiktok};
+    QTest::newRow("facebook kept for the player")
+        << u"https://fb.watch/abc/"_qs << QStringList{u"https://fb.watch/abc/"_qs};
+    QTest::newRow("unknown only") << u"https://example.org/page"_qs << QStringList();
+    QTest::newRow("short link the service cannot expand")
+        << u"https://vm.tiktok.com/unknown/"_qs << QStringList();
+}
+
+void TestHomeState::open()
+{
+    QFETCH(QString, field);
+    QFETCH(QStringList, queued);
+    m_state->queueProvider().start({u"https://youtu.be/previous1"_qs});
+    QSignalSpy pushed(m_router.get(), &Router::pushed);
+    QSignalSpy busy(m_home.data(), &HomeState::busyChanged);
+
+    m_home->setInput(field);
+    QCoro::waitFor(m_home->runOpen());
+
+    QVERIFY(!m_home->busy());
+    QCOMPARE(busy.count(), 2); // on while resolving, then off
+    if (queued.isEmpty()) {
+        QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs);
+        QCOMPARE(m_home->input(), field);
+        QCOMPARE(m_state->queueProvider().value().items, QStringList{u"https://youtu.be/previous1"_qs});
+        QCOMPARE(pushed.count(), 0);
+    } else {
+        QCOMPARE(m_home->error(), QString());
+        QCOMPARE(m_home->input(), QString());
+        QCOMPARE(m_state->queueProvider().value().items, queued);
+        QCOMPARE(m_state->queueProvider().value().index, 0);
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.first().first().toString(), u"/play"_qs);
+    }
+}
+
+void TestHomeState::capitalSchemeFailsAtOnce()
+{
+    QSignalSpy busy(m_home.data(), &HomeState::busyChanged);
+    m_home->setInput(u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_qs);
+    QCoro::waitFor(m_home->runOpen());
+    QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs);
+    QCOMPARE(busy.count(), 0);
+    QVERIFY(m_service->asked.isEmpty());
+}
+
+void TestHomeState::leavingWhileResolvingQueuesNothing()
+{
+    m_service->hold();
+    QSignalSpy pushed(m_router.get(), &Router::pushed);
+    m_home->setInput(tiktokShort);
+    auto run = m_home->runOpen();
+    QVERIFY(m_home->busy());
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 1, 10000);
+
+    delete m_home; // the screen goes
+    m_service->release();
+    QCoro::waitFor(std::move(run));
+
+    QCOMPARE(m_state->queueProvider().value().items, QStringList());
+    QCOMPARE(pushed.count(), 0);
+}
+
+void TestHomeState::pastePlay_data()
+{
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("clipHasText");  // after the run; it starts true
+    QTest::addColumn<QStringList>("queued");
+
+    QTest::newRow("a sentence with one link")
+        << false << u"  look: https://youtu.be/dQw4w9WgXcQ !\n"_qs << QString() << false
+        << QStringList{youtube};
+    QTest::newRow("refused") << true << QString()
+                             << u"Paste was blocked. Allow it, or paste by hand in the field."_qs
+                             << true << QStringList();
+    QTest::newRow("empty") << false << u" \n\t"_qs
+                           << u"Nothing to paste: copy a link first (Share → Copy link)."_qs
+                           << false << QStringList();
+    QTest::newRow("no link") << false << u"just some words"_qs
+                             << u"The copied text has no video link."_qs << true << QStringList();
+}
+
+void TestHomeState::pastePlay()
+{
+    QFETCH(bool, refuses);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, error);
+    QFETCH(bool, clipHasText);
+    QFETCH(QStringList, queued);
+
+    m_clipboard.content = u"x"_qs;
+    m_home->checkClip();
+    QVERIFY(m_home->clipHasText());
+    m_clipboard.content = clipboard;
+    m_clipboard.refuses = refuses;
+
+    QCoro::waitFor(m_home->runPastePlay());
+    QCOMPARE(m_home->error(), error);
+    QCOMPARE(m_home->clipHasText(), clipHasText);
+    QCOMPARE(m_state->queueProvider().value().items, queued);
+    QCOMPARE(m_router->stack().size(), queued.isEmpty() ? 1 : 2);
+}
+
+void TestHomeState::pasteButton_data()
+{
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("any text, trimmed") << false << u"  no link at all \n"_qs
+                                       << u"no link at all"_qs << QString();
+    QTest::newRow("empty") << false << QString() << u"kept"_qs
+                           << u"Nothing to paste: copy a link first (Share → Copy link)."_qs;
+    QTest::newRow("refused") << true << QString() << u"kept"_qs
+                             << u"Paste was blocked. Allow it, or paste by hand in the field."_qs;
+}
+
+void TestHomeState::pasteButton()
+{
+    QFETCH(bool, refuses);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, input);
+    QFETCH(QString, error);
+    m_home->setInput(u"kept"_qs);
+    m_clipboard.content = clipboard;
+    m_clipboard.refuses = refuses;
+    m_home->paste();
+    QCOMPARE(m_home->input(), input);
+    QCOMPARE(m_home->error(), error);
+    QCOMPARE(m_state->queueProvider().value().items, QStringList()); // nothing opens
+}
+
+void TestHomeState::clipboardProbe()
+{
+    m_clipboard.content = u"https://youtu.be/dQw4w9WgXcQ"_qs;
+    m_home->checkClip();
+    QVERIFY(m_home->clipHasText());
+    m_clipboard.refuses = true; // a failed probe changes nothing
+    m_home->checkClip();
+    QVERIFY(m_home->clipHasText());
+    m_clipboard.refuses = false;
+    m_clipboard.content.clear();
+    m_home->checkClip();
+    QVERIFY(!m_home->clipHasText());
+}
+
+QTEST_GUILESS_MAIN(TestHomeState)
+#include "tst_home_state.moc"

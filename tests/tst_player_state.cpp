@@ -1,0 +1,225 @@
+#include "app_pip.h"
+#include "notify.h"
+#include "platform/preference_store.h"
+#include "queue.h"
+#include "router.h"
+#include "state.h"
+#include "ui/player_state.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PlayerState::Page)
+
+namespace {
+
+const QString clipA = u"https://cdn.example/a.webm"_qs;
+const QString clipB = u"https://cdn.example/b.webm"_qs;
+
+// A play handle that records the commands it is given.
+class RecordingHandle : public PlayerHandle {
+public:
+    QStringList commands;
+    void play() override { commands.append(u"play"_qs); }
+    void pause() override { commands.append(u"pause"_qs); }
+};
+
+} // namespace
+
+class TestPlayerState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void pages_data();
+    void pages();
+    void nextLabelCountsWhatFollows_data();
+    void nextLabelCountsWhatFollows();
+    void events();
+    void endedMovesOnThenEndsTheQueue();
+    void sameLinkTextKeepsThePlayer();
+    void toggleBeforeAnyEvent();
+    void asksForNotificationsOnlyForPlayableLinks();
+    void badgesSpeakTheLanguage();
+
+private:
+    std::unique_ptr<PlayerState> makePlayer();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PreferenceStore> m_prefs;
+    std::unique_ptr<StateContainer> m_state;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<AppPip> m_pip;
+    std::unique_ptr<Notify> m_notify;
+};
+
+void TestPlayerState::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prefs = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
+    m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
+    m_router = std::make_unique<Router>();
+    m_pip = std::make_unique<AppPip>();
+    // No bus: every notification step completes without effect.
+    m_notify = std::make_unique<Notify>(QDBusConnection(u"none"_qs), [] { return QDateTime::currentDateTime(); },
+                                        [] { return QByteArray("Europe/Paris"); }, m_dir->path());
+}
+
+std::unique_ptr<PlayerState> TestPlayerState::makePlayer()
+{
+    return std::make_unique<PlayerState>(*m_state, *m_router, *m_pip, *m_notify,
+                                         QUrl(u"http://127.0.0.1:9/"_qs));
+}
+
+void TestPlayerState::pages_data()
+{
+    QTest::addColumn<QStringList>("queue");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<PlayerState::Page>("page");
+    QTest::addColumn<QString>("pageUrl");
+    QTest::addColumn<bool>("portrait");
+
+    using P = PlayerState::Page;
+    QTest::newRow("empty queue") << QStringList() << -1 << P::Nothing << QString() << false;
+    QTest::newRow("position outside the list") << QStringList{clipA} << 4 << P::Nothing << QString()
+                                               << false;
+    QTest::newRow("facebook") << QStringList{u"https://fb.watch/x/"_qs} << 0 << P::NotSupported
+                              << QString() << false;
+    QTest::newRow("tiktok live") << QStringList{u"https://www.tiktok.com/@a/live"_qs} << 0 << P::Live
+                                 << QString() << true;
+    QTest::newRow("tiktok video")
+        << QStringList{u"https://www.tiktok.com/@a/video/7312345678901234567"_qs} << 0 << P::Player
+        << u"http://127.0.0.1:9/player?p=tiktok&id=7312345678901234567"_qs << true;
+    QTest::newRow("youtube live is played")
+        << QStringList{u"https://www.youtube.com/live/jfKfPfyJRdk"_qs} << 0 << P::Player
+        << u"http://127.0.0.1:9/player?p=youtube&id=jfKfPfyJRdk"_qs << false;
+    QTest::newRow("direct file")
+        << QStringList{u"https://cdn.example/v.mp4?a=1&b=2"_qs} << 0 << P::Player
+        << u"http://127.0.0.1:9/player?p=video&src=https%3A%2F%2Fcdn.example%2Fv.mp4%3Fa%3D1%26b%3D2"_qs
+        << false;
+}
+
+void TestPlayerState::pages()
+{
+    QFETCH(QStringList, queue);
+    QFETCH(int, index);
+    QFETCH(PlayerState::Page, page);
+    QFETCH(QString, pageUrl);
+    QFETCH(bool, portrait);
+    m_prefs->setStringList(u"queue"_qs, queue);
+    m_prefs->setInteger(u"queue_index"_qs, index);
+    auto player = makePlayer();
+    QCOMPARE(player->page(), page);
+    QCOMPARE(player->pageUrl().toString(QUrl::FullyEncoded), pageUrl);
+    QCOMPARE(player->portrait(), portrait);
+}
+
+void TestPlayerState::nextLabelCountsWhatFollows_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("three follow") << 0 << u"Next (3)"_qs;
+    QTest::newRow("last") << 3 << u"Next"_qs;
+}
+
+void TestPlayerState::nextLabelCountsWhatFollows()
+{
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    m_state->queueProvider().start({clipA, clipB, clipA, clipB});
+    m_state->queueProvider().playAt(index);
+    auto player = makePlayer();
+    QCOMPARE(player->nextLabel(), label);
+}
+
+void TestPlayerState::events()
+{
+    m_state->queueProvider().start({clipA, clipB});
+    auto player = makePlayer();
+    QVERIFY(player->playing());
+
+    player->onEvent(u"paused"_qs);
+    QVERIFY(!player->playing());
+    QVERIFY(!m_state->playingProvider().value());
+    player->onEvent(u"tick:12.5"_qs); // progress changes nothing
+    player->onEvent(u"buffering"_qs);
+    QVERIFY(!player->playing());
+    player->onEvent(u"playing"_qs);
+    QVERIFY(player->playing());
+    QVERIFY(m_state->playingProvider().value());
+    QCOMPARE(m_state->queueProvider().value().index, 0);
+}
+
+void TestPlayerState::endedMovesOnThenEndsTheQueue()
+{
+    m_state->queueProvider().start({clipA, clipB});
+    auto player = makePlayer();
+    QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
+    QSignalSpy notices(player.get(), &PlayerState::noticeRequested);
+
+    player->onEvent(u"ended"_qs);
+    QCOMPARE(m_state->queueProvider().value().index, 1);
+    QCOMPARE(player->link(), clipB);
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(notices.count(), 0);
+
+    player->onEvent(u"ended"_qs);
+    QCOMPARE(m_state->queueProvider().value().index, 1);
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().first().toString(), u"End of the queue."_qs);
+}
+
+void TestPlayerState::sameLinkTextKeepsThePlayer()
+{
+    m_state->queueProvider().start({clipA, clipA});
+    auto player = makePlayer();
+    QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
+    player->next();
+    QCOMPARE(m_state->queueProvider().value().index, 1);
+    QCOMPARE(replaced.count(), 0);
+}
+
+void TestPlayerState::toggleBeforeAnyEvent()
+{
+    m_state->queueProvider().start({clipA});
+    auto player = makePlayer();
+    player->toggle(); // no handle yet: nothing is sent, the control flips all the same
+    QVERIFY(!player->playing());
+
+    RecordingHandle handle;
+    player->setHandle(&handle);
+    player->toggle();
+    player->toggle();
+    QCOMPARE(handle.commands, QStringList({u"play"_qs, u"pause"_qs}));
+    QVERIFY(!player->playing());
+}
+
+void TestPlayerState::asksForNotificationsOnlyForPlayableLinks()
+{
+    m_state->queueProvider().start({u"https://www.instagram.com/reel/x/"_qs, clipA});
+    auto player = makePlayer();
+    QCOMPARE(m_prefs->boolean(u"notif_asked"_qs), std::nullopt);
+    player->next();
+    QCOMPARE(m_prefs->boolean(u"notif_asked"_qs), true);
+}
+
+void TestPlayerState::badgesSpeakTheLanguage()
+{
+    m_state->queueProvider().start({clipA});
+    auto player = makePlayer();
+    QVariantMap seek = player->badges().at(3).toMap();
+    QCOMPARE(seek.value(u"accessibleName"_qs).toString(), u"Seek: available"_qs);
+    QCOMPARE(player->badges().at(0).toMap().value(u"available"_qs).toBool(), false);
+
+    QSignalSpy changed(player.get(), &PlayerState::changed);
+    m_state->langProvider().set(u"fr"_qs);
+    QVERIFY(changed.count() >= 1);
+    seek = player->badges().at(3).toMap();
+    QCOMPARE(seek.value(u"accessibleName"_qs).toString(), u"Avance: disponible"_qs);
+    QCOMPARE(player->note(), u"Fichier vidéo direct : le lecteur du système est utilisé."_qs);
+}
+
+QTEST_GUILESS_MAIN(TestPlayerState)
+#include "tst_player_state.moc"

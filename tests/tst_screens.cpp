@@ -1,0 +1,141 @@
+#include "queue.h"
+#include "router.h"
+#include "string_table.h"
+#include "support/app_harness.h"
+
+#include <QQmlProperty>
+
+// The screens as a person sees them, in the real window on a real display. Screenshots land
+// in <build>/screenshots for review.
+class TestScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshHome();
+    void homeWithHistoryAndQueue();
+    void chromeNavigates();
+    void pasteRouteWithEmptyClipboard();
+    void errorKeepsItsLanguage();
+
+private:
+    static void click(AppHarness &harness, QQuickItem *item);
+    static bool isShown(QQuickItem *item) { return item && item->isVisible(); }
+    static int visibleLinkTiles(QQuickItem *item);
+};
+
+void TestScreens::click(AppHarness &harness, QQuickItem *item)
+{
+    QVERIFY(item);
+    // Screens slide in: click once they are in place.
+    QTRY_VERIFY(!harness.window()->findChild<QQuickItem *>(u"screens"_qs)->property("busy").toBool());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+int TestScreens::visibleLinkTiles(QQuickItem *item)
+{
+    if (!item->isVisible())
+        return 0;
+    int tiles = item->property("showAdd").isValid() ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        tiles += visibleLinkTiles(child);
+    return tiles;
+}
+
+void TestScreens::freshHome()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QTRY_VERIFY(harness.find(u"howItWorks"_qs));
+    QVERIFY(isShown(harness.find(u"howItWorks"_qs)));
+    QVERIFY(!isShown(harness.find(u"queueCard"_qs)));
+    QVERIFY(!isShown(harness.find(u"errorLine"_qs)));
+    QVERIFY(!isShown(harness.find(u"clipBanner"_qs)));
+    harness.screenshot(u"home-fresh.png"_qs);
+}
+
+void TestScreens::homeWithHistoryAndQueue()
+{
+    AppHarness harness;
+    for (int i = 12; i >= 1; --i)
+        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_qs.arg(i));
+    harness.state.queueProvider().start({u"https://youtu.be/aaaaaaa"_qs, u"https://youtu.be/bbbbbbb"_qs,
+                                         u"https://youtu.be/ccccccc"_qs, u"https://youtu.be/ddddddd"_qs});
+    harness.state.queueProvider().next();
+    harness.clipboard.content = u"https://youtu.be/dQw4w9WgXcQ"_qs;
+    harness.app.lifecycle().changed(Lifecycle::State::resumed);
+
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QTRY_VERIFY(isShown(harness.find(u"queueCard"_qs)));
+    QCOMPARE(harness.find(u"queueCardTitle"_qs)->property("text").toString(), u"Play queue (2 left)"_qs);
+    QVERIFY(!isShown(harness.find(u"howItWorks"_qs)));
+    QTRY_VERIFY(isShown(harness.find(u"clipBanner"_qs)));
+    QCOMPARE(visibleLinkTiles(harness.screen()), 5);
+    harness.screenshot(u"home-history-queue.png"_qs);
+
+    click(harness, harness.find(u"clearRecent"_qs));
+    QTRY_VERIFY(isShown(harness.find(u"howItWorks"_qs)));
+    QCOMPARE(harness.state.recentProvider().value(), QStringList());
+}
+
+void TestScreens::chromeNavigates()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QTRY_VERIFY(harness.find(u"historyButton"_qs));
+
+    click(harness, harness.find(u"historyButton"_qs));
+    QTRY_COMPARE(harness.screen()->objectName(), u"historyScreen"_qs);
+    click(harness, harness.find(u"historyButton"_qs)); // a second history screen stacks
+    QTRY_COMPARE(harness.app.router()->stack(), QStringList({u"/"_qs, u"/history"_qs, u"/history"_qs}));
+
+    click(harness, harness.find(u"backLink"_qs));
+    QTRY_COMPARE(harness.app.router()->stack(), QStringList({u"/"_qs, u"/history"_qs}));
+
+    click(harness, harness.find(u"settingsButton"_qs));
+    QTRY_COMPARE(harness.screen()->objectName(), u"settingsScreen"_qs);
+    click(harness, harness.find(u"brand"_qs)); // home from any depth
+    QTRY_COMPARE(harness.app.router()->stack(), QStringList{u"/"_qs});
+    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
+
+    // A screen alone on the stack goes home by its back link.
+    harness.app.router()->go(u"/queue"_qs);
+    QTRY_COMPARE(harness.screen()->objectName(), u"queueScreen"_qs);
+    click(harness, harness.find(u"backLink"_qs));
+    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
+    QCOMPARE(harness.app.router()->stack(), QStringList{u"/"_qs});
+
+    // An unknown path shows the home screen.
+    harness.app.router()->push(u"/nowhere"_qs);
+    QTRY_COMPARE(harness.app.router()->stack().size(), 2);
+    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
+}
+
+void TestScreens::pasteRouteWithEmptyClipboard()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.app.router()->push(u"/paste"_qs);
+    QTRY_COMPARE(harness.app.router()->stack().size(), 2);
+    QTRY_VERIFY(isShown(harness.find(u"errorLine"_qs)));
+    QCOMPARE(harness.find(u"errorLine"_qs)->property("text").toString(),
+             u"Nothing to paste: copy a link first (Share → Copy link)."_qs);
+}
+
+void TestScreens::errorKeepsItsLanguage()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QTRY_VERIFY(harness.find(u"playButton"_qs));
+    click(harness, harness.find(u"playButton"_qs)); // empty field: "invalid"
+    QTRY_VERIFY(isShown(harness.find(u"errorLine"_qs)));
+    const QString english = harness.find(u"errorLine"_qs)->property("text").toString();
+
+    harness.state.langProvider().set(u"fr"_qs);
+    QTRY_COMPARE(harness.find(u"playButton"_qs)->property("text").toString(), u"Lire"_qs);
+    QCOMPARE(harness.find(u"errorLine"_qs)->property("text").toString(), english);
+    harness.screenshot(u"home-french-error.png"_qs);
+}
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"
