@@ -118,28 +118,45 @@ void loadMainWindow(QQmlApplicationEngine &engine)
     }
 }
 
-int runQuillmoor(QGuiApplication &application)
+namespace {
+
+Endpoints builtEndpoints(const LocalServer &server)
 {
-    PreferenceStore prefs(PreferenceStore::defaultPath());
-    prefs.open();
-    StateContainer state(prefs);
-    SystemClipboard clipboard;
-    // Without public bases, the app serves the player page and the resolver itself.
-    LocalServer server;
-    server.listen();
     const QString resolverBase = QString::fromUtf8(resolverBaseSetting);
     const QString playerBase = QString::fromUtf8(playerBaseSetting);
-    const Endpoints endpoints{
+    return {
         QUrl((resolverBase.isEmpty() ? server.baseUrl().toString() : resolverBase)
              + QStringLiteral("/resolve_link")),
         playerBase.isEmpty() ? server.baseUrl() : QUrl(playerBase),
     };
-    QuillmoorApp root(state, clipboard, Notify::instance(), endpoints);
+}
 
-    QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
+} // namespace
+
+RunningApp::RunningApp() : prefs(PreferenceStore::defaultPath())
+{
+    prefs.open();
+    state = std::make_unique<StateContainer>(prefs);
+    // Without public bases, the app serves the player page and the resolver itself.
+    server.listen();
+    root = std::make_unique<QuillmoorApp>(*state, clipboard, Notify::instance(),
+                                          builtEndpoints(server));
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     loadMainWindow(engine);
     initAds();
+}
+
+RunningApp::~RunningApp() = default;
+
+QQuickWindow *RunningApp::window() const
+{
+    const auto roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+}
+
+int runQuillmoor(QGuiApplication &application)
+{
+    RunningApp app;
     return application.exec();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app_pip.h"
+#include "local_server.h"
+#include "platform/clipboard.h"
+#include "platform/preference_store.h"
 #include "link_resolver.h"
 #include "platform/lifecycle.h"
 #include "queue.h"
@@ -12,14 +15,15 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QUrl>
 
 class Clipboard;
 class Notify;
 class QGuiApplication;
-class QQmlApplicationEngine;
 
 // Where the app finds its two services: the link-resolving endpoint and the player page base.
 struct Endpoints {
@@ -95,6 +99,23 @@ private:
 // must exist already.
 void loadMainWindow(QQmlApplicationEngine &engine);
 
-// The app's start: opens the preference store, builds the root around it, shows the main
-// window and runs the event loop until the last window closes. Returns the exit code.
+// The app as it runs: the preference store opened before anything else, the state cells
+// around it, the platform layers, the root, and the main window shown.
+class RunningApp {
+public:
+    RunningApp();
+    ~RunningApp();
+    QQuickWindow *window() const;
+
+private:
+    PreferenceStore prefs;
+    std::unique_ptr<StateContainer> state;
+    SystemClipboard clipboard;
+    LocalServer server;
+    std::unique_ptr<QuillmoorApp> root;
+    QQmlApplicationEngine engine;
+};
+
+// The app's start: a RunningApp, then the event loop until the last window closes. Returns
+// the exit code.
 int runQuillmoor(QGuiApplication &application);
