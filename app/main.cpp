@@ -139,7 +139,7 @@ RunningApp::RunningApp() : prefs(PreferenceStore::defaultPath())
     state = std::make_unique<StateContainer>(prefs);
     // Without public bases, the app serves the player page and the resolver itself.
     server.listen();
-    root = std::make_unique<QuillmoorApp>(*state, clipboard, Notify::instance(),
+    m_root = std::make_unique<QuillmoorApp>(*state, clipboard, Notify::instance(),
                                           builtEndpoints(server));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

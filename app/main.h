@@ -106,13 +106,15 @@ public:
     RunningApp();
     ~RunningApp();
     QQuickWindow *window() const;
+    QuillmoorApp &root() { return *m_root; }
+    QUrl pageServer() const { return server.baseUrl(); }
 
 private:
     PreferenceStore prefs;
     std::unique_ptr<StateContainer> state;
     SystemClipboard clipboard;
     LocalServer server;
-    std::unique_ptr<QuillmoorApp> root;
+    std::unique_ptr<QuillmoorApp> m_root;
     QQmlApplicationEngine engine;
 };
 

@@ -1,0 +1,68 @@
+// From pressing Play on a local clip link to the first "playing", beside the floor: a bare
+// web view loading the same player page. Each prints its time in milliseconds.
+//   bench_play app     the app: the clip queued, "/play" pushed, until the page reports playing
+//   bench_play floor   a bare WebEngineView on the page, until its video plays
+// Run it several times (the first run warms the disk cache) with XDG_CONFIG_HOME pointing at a
+// scratch folder.
+#include "main.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QQmlApplicationEngine>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QtWebEngineQuick::initialize();
+    QGuiApplication application(argc, argv);
+    const bool floor = application.arguments().value(1) == u"floor";
+
+    QHttpServer media;
+    media.route(QStringLiteral("/clip.webm"), [] {
+        return QHttpServerResponse::fromFile(QStringLiteral(QUILLMOOR_FIXTURES "/clip-60s.webm"));
+    });
+    const quint16 port = media.listen(QHostAddress::LocalHost);
+    const QString clip = QStringLiteral("http://127.0.0.1:%1/clip.webm").arg(port);
+
+    RunningApp app;
+    QQmlApplicationEngine bare;
+    QElapsedTimer clock;
+    if (floor) {
+        const QUrl page(app.pageServer().toString() + QStringLiteral("/player?p=video&src=")
+                        + QString::fromLatin1(QUrl::toPercentEncoding(clip)));
+        bare.setInitialProperties({{QStringLiteral("page"), page}});
+        clock.start();
+        bare.loadData(R"qml(import QtQuick
+import QtWebEngine
+Window {
+    required property url page
+    visible: true; width: 960; height: 760
+    WebEngineView {
+        id: view
+        anchors.fill: parent
+        settings.playbackRequiresUserGesture: false
+        url: page
+    }
+    Timer {
+        interval: 5; repeat: true; running: true
+        onTriggered: view.runJavaScript(
+            "(() => { const v = document.querySelector('video'); return !!v && !v.paused && v.currentTime > 0 })()",
+            playing => { if (playing) Qt.quit() })
+    }
+})qml");
+    } else {
+        QuillmoorApp &root = app.root();
+        root.queue()->start({clip});
+        QObject::connect(root.playing(), &PlayingNotifier::changed, &application,
+                         [&root] { if (root.playing()->value()) QCoreApplication::quit(); });
+        clock.start();
+        root.router()->push(QStringLiteral("/play"));
+    }
+    const int status = application.exec();
+    std::printf("%s: %lld ms to playing\n", floor ? "floor" : "app",
+                static_cast<long long>(clock.elapsed()));
+    return status;
+}
