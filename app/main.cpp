@@ -89,6 +89,14 @@ PlayerState *QuillmoorApp::playerState(QQuickItem *view)
     return player;
 }
 
+SettingsState *QuillmoorApp::settingsState(QQuickItem *view)
+{
+    auto *settings = new SettingsState(m_state, m_notify, QUrl(QString::fromUtf8(websiteBaseSetting)),
+                                       openWebPage, view);
+    QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);
+    return settings;
+}
+
 QString QuillmoorApp::platformLabelOf(const QString &url) const
 {
     return platformLabel(parseLink(url).platform);
@@ -103,6 +111,12 @@ void QuillmoorApp::playNow(const QString &url)
 {
     m_state.queueProvider().start({url});
     m_router.push(QStringLiteral("/play"));
+}
+
+void QuillmoorApp::addToQueue(const QString &url)
+{
+    const bool added = m_state.queueProvider().add(url);
+    notice(m_state.tProvider().value()(added ? QStringLiteral("added") : QStringLiteral("queueFull")));
 }
 
 void loadMainWindow(QQmlApplicationEngine &engine)

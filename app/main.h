@@ -12,6 +12,7 @@
 #include "string_table.h"
 #include "ui/home_state.h"
 #include "ui/player_state.h"
+#include "ui/settings_state.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -70,12 +71,17 @@ public:
     Q_INVOKABLE HomeState *homeState(QQuickItem *view, bool autoPaste);
     // The state of a player screen view, destroyed with it.
     Q_INVOKABLE PlayerState *playerState(QQuickItem *view);
+    // The state of a settings screen view, destroyed with it.
+    Q_INVOKABLE SettingsState *settingsState(QQuickItem *view);
 
     // A row of the history or the recent list: its platform's label and icon.
     Q_INVOKABLE QString platformLabelOf(const QString &url) const;
     Q_INVOKABLE QString platformIconOf(const QString &url) const;
     // Tapping such a row: the link alone becomes the queue, and the player opens.
     Q_INVOKABLE void playNow(const QString &url);
+    // The history's Add: the link at the end of the queue, then a notice that says whether
+    // the queue took it.
+    Q_INVOKABLE void addToQueue(const QString &url);
 
     // A transient notice at the bottom of the window.
     Q_INVOKABLE void notice(const QString &text) { emit noticeRequested(text); }

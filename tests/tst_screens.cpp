@@ -14,6 +14,8 @@ private slots:
     void freshHome();
     void homeWithHistoryAndQueue();
     void chromeNavigates();
+    void historyReplaysAndRequeues();
+    void settingsInBothLanguages();
     void pasteRouteWithEmptyClipboard();
     void errorKeepsItsLanguage();
 
@@ -109,6 +111,63 @@ void TestScreens::chromeNavigates()
     harness.app.router()->push(u"/nowhere"_qs);
     QTRY_COMPARE(harness.app.router()->stack().size(), 2);
     QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
+}
+
+void TestScreens::historyReplaysAndRequeues()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.app.router()->push(u"/history"_qs);
+    QTRY_VERIFY(isShown(harness.find(u"historyEmpty"_qs)));
+    QCOMPARE(visibleLinkTiles(harness.screen()), 0);
+
+    for (int i = 12; i >= 1; --i)
+        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_qs.arg(i));
+    QTRY_COMPARE(visibleLinkTiles(harness.screen()), 10);
+    QVERIFY(!isShown(harness.find(u"historyEmpty"_qs)));
+    harness.screenshot(u"history.png"_qs);
+
+    // Add on a queue of 9 takes the link; on a full queue it says so and changes nothing.
+    QStringList nine;
+    for (int i = 0; i < 9; ++i)
+        nine.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
+    harness.state.queueProvider().start(nine);
+    QObject *notice = harness.window()->findChild<QObject *>(u"notice"_qs);
+    click(harness, harness.find(u"addButton"_qs)); // the first row's
+    QCOMPARE(harness.state.queueProvider().value().items.last(), u"https://youtu.be/watched1abc"_qs);
+    QTRY_COMPARE(notice->property("text").toString(), u"Added to the queue."_qs);
+    click(harness, harness.find(u"addButton"_qs));
+    QCOMPARE(harness.state.queueProvider().value().items.size(), 10);
+    QTRY_COMPARE(notice->property("text").toString(), u"The queue is full (10 links max)."_qs);
+
+    // Tapping a row plays that link alone.
+    harness.app.playNow(u"https://youtu.be/watched3abc"_qs);
+    QCOMPARE(harness.state.queueProvider().value().items, QStringList{u"https://youtu.be/watched3abc"_qs});
+    QTRY_COMPARE(harness.app.router()->stack().last(), u"/play"_qs);
+}
+
+void TestScreens::settingsInBothLanguages()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.app.router()->push(u"/settings"_qs);
+    QTRY_VERIFY(harness.find(u"versionLine"_qs));
+    QVERIFY(harness.find(u"versionLine"_qs)->property("text").toString().endsWith(u" · Ostrafell"_qs));
+    QVERIFY(harness.find(u"lang_en"_qs)->property("checked").toBool());
+    harness.screenshot(u"settings-en.png"_qs);
+
+    click(harness, harness.find(u"lang_fr"_qs));
+    QTRY_COMPARE(harness.state.langProvider().value(), u"fr"_qs);
+    QTRY_VERIFY(harness.find(u"lang_fr"_qs)->property("checked").toBool());
+    QVERIFY(!harness.find(u"lang_en"_qs)->property("checked").toBool());
+    QTRY_COMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
+    harness.screenshot(u"settings-fr.png"_qs);
+
+    // Off flips at once, nothing asked.
+    QVERIFY(harness.find(u"weeklySwitch"_qs)->property("checked").toBool());
+    click(harness, harness.find(u"weeklySwitch"_qs));
+    QTRY_VERIFY(!harness.state.weeklyProvider().value());
+    QTRY_VERIFY(!harness.find(u"weeklySwitch"_qs)->property("checked").toBool());
 }
 
 void TestScreens::pasteRouteWithEmptyClipboard()

@@ -27,6 +27,9 @@ DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject *parent)
 
 QCoro::Task<QDBusMessage> DesktopNotifications::call(QString method, QVariantList arguments)
 {
+    // Without a session bus at all there is nobody to wait for.
+    if (!m_bus.isConnected())
+        co_return QDBusMessage::createError(QDBusError::Disconnected, QStringLiteral("no session bus"));
     QDBusMessage message = QDBusMessage::createMethodCall(service, objectPath, interface, method);
     message.setArguments(arguments);
     // The watcher is our child: a reply arriving after we are gone resumes nothing.

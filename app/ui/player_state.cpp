@@ -3,6 +3,7 @@
 #include "app_pip.h"
 #include "core/links.h"
 #include "notify.h"
+#include "platform/url_opener.h"
 #include "queue.h"
 #include "router.h"
 #include "state.h"
@@ -10,7 +11,6 @@
 #include "ui/player_view_io.h"
 
 #include <QCoroTimer>
-#include <QDesktopServices>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -196,8 +196,5 @@ void PlayerState::next()
 
 void PlayerState::openOriginal() const
 {
-    // Queue entries are outside text: only web addresses go to the opener.
-    const QUrl url(m_link);
-    if (url.scheme() == u"http" || url.scheme() == u"https")
-        QDesktopServices::openUrl(url);
+    openWebPage(QUrl(m_link));
 }

@@ -49,10 +49,22 @@ struct AppHarness {
         QVERIFY(window()->grabWindow().save(QStringLiteral(QUILLMOOR_SCREENSHOTS "/") + name));
     }
 
+    // An item of the top screen, by object name, also among items that repeaters made.
     template <typename T = QQuickItem>
     T *find(const QString &objectName) const
     {
-        return screen() ? screen()->findChild<T *>(objectName) : nullptr;
+        return screen() ? qobject_cast<T *>(findItem(screen(), objectName)) : nullptr;
+    }
+
+    static QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+    {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, objectName))
+                return found;
+        }
+        return nullptr;
     }
 
     QTemporaryDir dir;

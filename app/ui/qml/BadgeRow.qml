@@ -14,8 +14,8 @@ RowLayout {
     Repeater {
         model: row.badges
         Pane {
-            readonly property color tint: modelData.available ? Qt.rgb(63 / 255, 167 / 255, 102 / 255)
-                                                              : Qt.rgb(140 / 255, 140 / 255, 140 / 255)
+            readonly property color tint: modelData.available ? Qt.rgba(63 / 255, 167 / 255, 102 / 255, 1)
+                                                              : Qt.rgba(140 / 255, 140 / 255, 140 / 255, 1)
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             padding: 10

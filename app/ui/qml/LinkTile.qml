@@ -26,6 +26,7 @@ AbstractButton {
             Label { text: App.platformLabelOf(tile.url); color: Theme.muted; font.pixelSize: 12 }
         }
         TextButton {
+            objectName: "addButton"
             visible: tile.showAdd
             icon.source: "../icons/playlist_add.svg"
             text: App.strings.texts.add

@@ -1,0 +1,88 @@
+#include "build_settings.h"
+#include "notify.h"
+#include "platform/preference_store.h"
+#include "state.h"
+#include "string_table.h"
+#include "ui/settings_state.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettingsState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void reminderSwitch_data();
+    void reminderSwitch();
+    void languageIsStored();
+    void pagesOpenUnderTheWebsite();
+    void versionLine();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PreferenceStore> m_prefs;
+    std::unique_ptr<StateContainer> m_state;
+    std::unique_ptr<Notify> m_notify;
+    QList<QUrl> m_opened;
+    std::unique_ptr<SettingsState> m_settings;
+};
+
+void TestSettingsState::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prefs = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
+    m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
+    // No notification server: permission is refused, and the choice is stored all the same.
+    m_notify = std::make_unique<Notify>(QDBusConnection(u"none"_qs), [] { return QDateTime::currentDateTime(); },
+                                        [] { return QByteArray("Europe/Paris"); }, m_dir->path());
+    m_opened.clear();
+    m_settings = std::make_unique<SettingsState>(*m_state, *m_notify, QUrl(u"https://example.org"_qs),
+                                                 [this](const QUrl &url) { m_opened.append(url); return true; });
+}
+
+void TestSettingsState::reminderSwitch_data()
+{
+    QTest::addColumn<bool>("from");
+    QTest::addColumn<bool>("to");
+    QTest::newRow("off") << true << false;
+    QTest::newRow("on, permission refused") << false << true;
+}
+
+void TestSettingsState::reminderSwitch()
+{
+    QFETCH(bool, from);
+    QFETCH(bool, to);
+    m_state->weeklyProvider().set(from);
+    QCoro::waitFor(m_settings->changeWeekly(to));
+    QCOMPARE(m_state->weeklyProvider().value(), to);
+    QCOMPARE(m_prefs->boolean(u"weekly_nudge"_qs), to);
+}
+
+void TestSettingsState::languageIsStored()
+{
+    m_settings->setLang(u"fr"_qs);
+    QCOMPARE(m_state->langProvider().value(), u"fr"_qs);
+    QCOMPARE(m_prefs->string(u"lang"_qs), u"fr"_qs);
+    m_settings->setLang(u"en"_qs);
+    QCOMPARE(m_state->tProvider().t(u"settings"_qs), u"Settings"_qs);
+}
+
+void TestSettingsState::pagesOpenUnderTheWebsite()
+{
+    m_settings->openPage(QString());
+    m_settings->openPage(u"/privacy"_qs);
+    m_settings->openPage(u"/terms"_qs);
+    QCOMPARE(m_opened, QList<QUrl>({QUrl(u"https://example.org"_qs), QUrl(u"https://example.org/privacy"_qs),
+                                    QUrl(u"https://example.org/terms"_qs)}));
+}
+
+void TestSettingsState::versionLine()
+{
+    QCOMPARE(SettingsState::versionLine(), u"Quillmoor "_qs + QString::fromLatin1(appVersion) + u" · Ostrafell"_qs);
+    QVERIFY(!QString::fromLatin1(appVersion).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSettingsState)
+#include "tst_settings_state.moc"
