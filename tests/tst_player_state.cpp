@@ -1,9 +1,9 @@
 #include "app_pip.h"
-#include "notify.h"
 #include "platform/preference_store.h"
 #include "queue.h"
 #include "router.h"
 #include "state.h"
+#include "support/notify_without_bus.h"
 #include "ui/player_state.h"
 
 #include <QSignalSpy>
@@ -61,9 +61,7 @@ void TestPlayerState::init()
     m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
     m_router = std::make_unique<Router>();
     m_pip = std::make_unique<AppPip>();
-    // No bus: every notification step completes without effect.
-    m_notify = std::make_unique<Notify>(QDBusConnection(u"none"_qs), [] { return QDateTime::currentDateTime(); },
-                                        [] { return QByteArray("Europe/Paris"); }, m_dir->path());
+    m_notify = notifyWithoutBus(m_dir->path());
 }
 
 std::unique_ptr<PlayerState> TestPlayerState::makePlayer()

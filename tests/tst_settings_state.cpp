@@ -1,7 +1,7 @@
 #include "build_settings.h"
-#include "notify.h"
 #include "platform/preference_store.h"
 #include "state.h"
+#include "support/notify_without_bus.h"
 #include "string_table.h"
 #include "ui/settings_state.h"
 
@@ -34,9 +34,8 @@ void TestSettingsState::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_prefs = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
     m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
-    // No notification server: permission is refused, and the choice is stored all the same.
-    m_notify = std::make_unique<Notify>(QDBusConnection(u"none"_qs), [] { return QDateTime::currentDateTime(); },
-                                        [] { return QByteArray("Europe/Paris"); }, m_dir->path());
+    // Permission is refused, and the choice is stored all the same.
+    m_notify = notifyWithoutBus(m_dir->path());
     m_opened.clear();
     m_settings = std::make_unique<SettingsState>(*m_state, *m_notify, QUrl(u"https://example.org"_qs),
                                                  [this](const QUrl &url) { m_opened.append(url); return true; });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main.h"
-#include "notify.h"
+#include "support/notify_without_bus.h"
 #include "platform/preference_store.h"
 #include "state.h"
 #include "support/fake_clipboard.h"
@@ -19,9 +19,8 @@ struct AppHarness {
     explicit AppHarness(Endpoints endpoints = {})
         : prefs(dir.filePath(QStringLiteral("preferences.json"))),
           state(prefs, QLocale(QStringLiteral("en_US"))),
-          notify(QDBusConnection(QStringLiteral("none")), [] { return QDateTime::currentDateTime(); },
-                 [] { return QByteArray("Europe/Paris"); }, dir.path()),
-          app(state, clipboard, notify, std::move(endpoints))
+          notify(notifyWithoutBus(dir.path())),
+          app(state, clipboard, *notify, std::move(endpoints))
     {
         prefs.open();
         loadMainWindow(engine);
@@ -71,7 +70,7 @@ struct AppHarness {
     PreferenceStore prefs;
     StateContainer state;
     FakeClipboard clipboard;
-    Notify notify;
+    std::unique_ptr<Notify> notify;
     QuillmoorApp app;
     QQmlApplicationEngine engine;
 };
