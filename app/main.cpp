@@ -79,7 +79,7 @@ HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
 
 PlayerState *QuillmoorApp::playerState(QQuickItem *view)
 {
-    auto *player = new PlayerState(m_state, m_router, m_pip, m_notify, m_endpoints.playerBase, view);
+    auto *player = new PlayerState(m_state, m_pip, m_notify, m_endpoints.playerBase, view);
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
     connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
     player->attach(view);

@@ -1,8 +1,7 @@
 #include "link_resolver.h"
-#include "platform/preference_store.h"
 #include "queue.h"
 #include "router.h"
-#include "state.h"
+#include "support/fresh_state.h"
 #include "support/fake_clipboard.h"
 #include "support/resolve_stand_in.h"
 #include "ui/home_state.h"
@@ -10,7 +9,6 @@
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -48,9 +46,7 @@ private slots:
 private:
     void makeHome();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PreferenceStore> m_prefs;
-    std::unique_ptr<StateContainer> m_state;
+    std::unique_ptr<FreshState> m_fresh;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<ResolveStandIn> m_service;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -61,9 +57,7 @@ private:
 
 void TestHomeState::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prefs = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
-    m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
+    m_fresh = std::make_unique<FreshState>();
     m_router = std::make_unique<Router>();
     m_service = std::make_unique<ResolveStandIn>();
     m_service->fullAddresses.insert(tiktokShort, tiktok);
@@ -80,7 +74,7 @@ void TestHomeState::cleanup()
 
 void TestHomeState::makeHome()
 {
-    m_home = new HomeState(*m_state, *m_router, m_clipboard, *m_resolver);
+    m_home = new HomeState(m_fresh->state, *m_router, m_clipboard, *m_resolver);
 }
 
 void TestHomeState::open_data()
@@ -104,7 +98,7 @@ void TestHomeState::open()
 {
     QFETCH(QString, field);
     QFETCH(QStringList, queued);
-    m_state->queueProvider().start({u"https://youtu.be/previous1"_qs});
+    m_fresh->state.queueProvider().start({u"https://youtu.be/previous1"_qs});
     QSignalSpy pushed(m_router.get(), &Router::pushed);
     QSignalSpy busy(m_home.data(), &HomeState::busyChanged);
 
@@ -116,13 +110,13 @@ void TestHomeState::open()
     if (queued.isEmpty()) {
         QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs);
         QCOMPARE(m_home->input(), field);
-        QCOMPARE(m_state->queueProvider().value().items, QStringList{u"https://youtu.be/previous1"_qs});
+        QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList{u"https://youtu.be/previous1"_qs});
         QCOMPARE(pushed.count(), 0);
     } else {
         QCOMPARE(m_home->error(), QString());
         QCOMPARE(m_home->input(), QString());
-        QCOMPARE(m_state->queueProvider().value().items, queued);
-        QCOMPARE(m_state->queueProvider().value().index, 0);
+        QCOMPARE(m_fresh->state.queueProvider().value().items, queued);
+        QCOMPARE(m_fresh->state.queueProvider().value().index, 0);
         QCOMPARE(pushed.count(), 1);
         QCOMPARE(pushed.first().first().toString(), u"/play"_qs);
     }
@@ -151,7 +145,7 @@ void TestHomeState::leavingWhileResolvingQueuesNothing()
     m_service->release();
     QCoro::waitFor(std::move(run));
 
-    QCOMPARE(m_state->queueProvider().value().items, QStringList());
+    QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList());
     QCOMPARE(pushed.count(), 0);
 }
 
@@ -193,7 +187,7 @@ void TestHomeState::pastePlay()
     QCoro::waitFor(m_home->runPastePlay());
     QCOMPARE(m_home->error(), error);
     QCOMPARE(m_home->clipHasText(), clipHasText);
-    QCOMPARE(m_state->queueProvider().value().items, queued);
+    QCOMPARE(m_fresh->state.queueProvider().value().items, queued);
     QCOMPARE(m_router->stack().size(), queued.isEmpty() ? 1 : 2);
 }
 
@@ -223,7 +217,7 @@ void TestHomeState::pasteButton()
     m_home->paste();
     QCOMPARE(m_home->input(), input);
     QCOMPARE(m_home->error(), error);
-    QCOMPARE(m_state->queueProvider().value().items, QStringList()); // nothing opens
+    QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList()); // nothing opens
 }
 
 void TestHomeState::clipboardProbe()

@@ -1,13 +1,10 @@
 #include "app_pip.h"
-#include "platform/preference_store.h"
 #include "queue.h"
-#include "router.h"
-#include "state.h"
+#include "support/fresh_state.h"
 #include "support/notify_without_bus.h"
 #include "ui/player_state.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(PlayerState::Page)
@@ -46,27 +43,21 @@ private slots:
 private:
     std::unique_ptr<PlayerState> makePlayer();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PreferenceStore> m_prefs;
-    std::unique_ptr<StateContainer> m_state;
-    std::unique_ptr<Router> m_router;
+    std::unique_ptr<FreshState> m_fresh;
     std::unique_ptr<AppPip> m_pip;
     std::unique_ptr<Notify> m_notify;
 };
 
 void TestPlayerState::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prefs = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
-    m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
-    m_router = std::make_unique<Router>();
+    m_fresh = std::make_unique<FreshState>();
     m_pip = std::make_unique<AppPip>();
-    m_notify = notifyWithoutBus(m_dir->path());
+    m_notify = notifyWithoutBus(m_fresh->dir.path());
 }
 
 std::unique_ptr<PlayerState> TestPlayerState::makePlayer()
 {
-    return std::make_unique<PlayerState>(*m_state, *m_router, *m_pip, *m_notify,
+    return std::make_unique<PlayerState>(m_fresh->state, *m_pip, *m_notify,
                                          QUrl(u"http://127.0.0.1:9/"_qs));
 }
 
@@ -105,8 +96,8 @@ void TestPlayerState::pages()
     QFETCH(PlayerState::Page, page);
     QFETCH(QString, pageUrl);
     QFETCH(bool, portrait);
-    m_prefs->setStringList(u"queue"_qs, queue);
-    m_prefs->setInteger(u"queue_index"_qs, index);
+    m_fresh->prefs.setStringList(u"queue"_qs, queue);
+    m_fresh->prefs.setInteger(u"queue_index"_qs, index);
     auto player = makePlayer();
     QCOMPARE(player->page(), page);
     QCOMPARE(player->pageUrl().toString(QUrl::FullyEncoded), pageUrl);
@@ -125,45 +116,45 @@ void TestPlayerState::nextLabelCountsWhatFollows()
 {
     QFETCH(int, index);
     QFETCH(QString, label);
-    m_state->queueProvider().start({clipA, clipB, clipA, clipB});
-    m_state->queueProvider().playAt(index);
+    m_fresh->state.queueProvider().start({clipA, clipB, clipA, clipB});
+    m_fresh->state.queueProvider().playAt(index);
     auto player = makePlayer();
     QCOMPARE(player->nextLabel(), label);
 }
 
 void TestPlayerState::events()
 {
-    m_state->queueProvider().start({clipA, clipB});
+    m_fresh->state.queueProvider().start({clipA, clipB});
     auto player = makePlayer();
     QVERIFY(player->playing());
 
     player->onEvent(u"paused"_qs);
     QVERIFY(!player->playing());
-    QVERIFY(!m_state->playingProvider().value());
+    QVERIFY(!m_fresh->state.playingProvider().value());
     player->onEvent(u"tick:12.5"_qs); // progress changes nothing
     player->onEvent(u"buffering"_qs);
     QVERIFY(!player->playing());
     player->onEvent(u"playing"_qs);
     QVERIFY(player->playing());
-    QVERIFY(m_state->playingProvider().value());
-    QCOMPARE(m_state->queueProvider().value().index, 0);
+    QVERIFY(m_fresh->state.playingProvider().value());
+    QCOMPARE(m_fresh->state.queueProvider().value().index, 0);
 }
 
 void TestPlayerState::endedMovesOnThenEndsTheQueue()
 {
-    m_state->queueProvider().start({clipA, clipB});
+    m_fresh->state.queueProvider().start({clipA, clipB});
     auto player = makePlayer();
     QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
     QSignalSpy notices(player.get(), &PlayerState::noticeRequested);
 
     player->onEvent(u"ended"_qs);
-    QCOMPARE(m_state->queueProvider().value().index, 1);
+    QCOMPARE(m_fresh->state.queueProvider().value().index, 1);
     QCOMPARE(player->link(), clipB);
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(notices.count(), 0);
 
     player->onEvent(u"ended"_qs);
-    QCOMPARE(m_state->queueProvider().value().index, 1);
+    QCOMPARE(m_fresh->state.queueProvider().value().index, 1);
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), u"End of the queue."_qs);
@@ -171,17 +162,17 @@ void TestPlayerState::endedMovesOnThenEndsTheQueue()
 
 void TestPlayerState::sameLinkTextKeepsThePlayer()
 {
-    m_state->queueProvider().start({clipA, clipA});
+    m_fresh->state.queueProvider().start({clipA, clipA});
     auto player = makePlayer();
     QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
     player->next();
-    QCOMPARE(m_state->queueProvider().value().index, 1);
+    QCOMPARE(m_fresh->state.queueProvider().value().index, 1);
     QCOMPARE(replaced.count(), 0);
 }
 
 void TestPlayerState::toggleBeforeAnyEvent()
 {
-    m_state->queueProvider().start({clipA});
+    m_fresh->state.queueProvider().start({clipA});
     auto player = makePlayer();
     player->toggle(); // no handle yet: nothing is sent, the control flips all the same
     QVERIFY(!player->playing());
@@ -196,23 +187,23 @@ void TestPlayerState::toggleBeforeAnyEvent()
 
 void TestPlayerState::asksForNotificationsOnlyForPlayableLinks()
 {
-    m_state->queueProvider().start({u"https://www.instagram.com/reel/x/"_qs, clipA});
+    m_fresh->state.queueProvider().start({u"https://www.instagram.com/reel/x/"_qs, clipA});
     auto player = makePlayer();
-    QCOMPARE(m_prefs->boolean(u"notif_asked"_qs), std::nullopt);
+    QCOMPARE(m_fresh->prefs.boolean(u"notif_asked"_qs), std::nullopt);
     player->next();
-    QCOMPARE(m_prefs->boolean(u"notif_asked"_qs), true);
+    QCOMPARE(m_fresh->prefs.boolean(u"notif_asked"_qs), true);
 }
 
 void TestPlayerState::badgesSpeakTheLanguage()
 {
-    m_state->queueProvider().start({clipA});
+    m_fresh->state.queueProvider().start({clipA});
     auto player = makePlayer();
     QVariantMap seek = player->badges().at(3).toMap();
     QCOMPARE(seek.value(u"accessibleName"_qs).toString(), u"Seek: available"_qs);
     QCOMPARE(player->badges().at(0).toMap().value(u"available"_qs).toBool(), false);
 
     QSignalSpy changed(player.get(), &PlayerState::changed);
-    m_state->langProvider().set(u"fr"_qs);
+    m_fresh->state.langProvider().set(u"fr"_qs);
     QVERIFY(changed.count() >= 1);
     seek = player->badges().at(3).toMap();
     QCOMPARE(seek.value(u"accessibleName"_qs).toString(), u"Avance: disponible"_qs);

@@ -1,12 +1,10 @@
 #include "build_settings.h"
-#include "platform/preference_store.h"
-#include "state.h"
+#include "support/fresh_state.h"
 #include "support/notify_without_bus.h"
 #include "string_table.h"
 #include "ui/settings_state.h"
 
 #include <QCoroTask>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestSettingsState : public QObject {
@@ -21,9 +19,7 @@ private slots:
     void versionLine();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PreferenceStore> m_prefs;
-    std::unique_ptr<StateContainer> m_state;
+    std::unique_ptr<FreshState> m_fresh;
     std::unique_ptr<Notify> m_notify;
     QList<QUrl> m_opened;
     std::unique_ptr<SettingsState> m_settings;
@@ -31,13 +27,11 @@ private:
 
 void TestSettingsState::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prefs = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
-    m_state = std::make_unique<StateContainer>(*m_prefs, QLocale(u"en_US"_qs));
+    m_fresh = std::make_unique<FreshState>();
     // Permission is refused, and the choice is stored all the same.
-    m_notify = notifyWithoutBus(m_dir->path());
+    m_notify = notifyWithoutBus(m_fresh->dir.path());
     m_opened.clear();
-    m_settings = std::make_unique<SettingsState>(*m_state, *m_notify, QUrl(u"https://example.org"_qs),
+    m_settings = std::make_unique<SettingsState>(m_fresh->state, *m_notify, QUrl(u"https://example.org"_qs),
                                                  [this](const QUrl &url) { m_opened.append(url); return true; });
 }
 
@@ -53,19 +47,19 @@ void TestSettingsState::reminderSwitch()
 {
     QFETCH(bool, from);
     QFETCH(bool, to);
-    m_state->weeklyProvider().set(from);
+    m_fresh->state.weeklyProvider().set(from);
     QCoro::waitFor(m_settings->changeWeekly(to));
-    QCOMPARE(m_state->weeklyProvider().value(), to);
-    QCOMPARE(m_prefs->boolean(u"weekly_nudge"_qs), to);
+    QCOMPARE(m_fresh->state.weeklyProvider().value(), to);
+    QCOMPARE(m_fresh->prefs.boolean(u"weekly_nudge"_qs), to);
 }
 
 void TestSettingsState::languageIsStored()
 {
     m_settings->setLang(u"fr"_qs);
-    QCOMPARE(m_state->langProvider().value(), u"fr"_qs);
-    QCOMPARE(m_prefs->string(u"lang"_qs), u"fr"_qs);
+    QCOMPARE(m_fresh->state.langProvider().value(), u"fr"_qs);
+    QCOMPARE(m_fresh->prefs.string(u"lang"_qs), u"fr"_qs);
     m_settings->setLang(u"en"_qs);
-    QCOMPARE(m_state->tProvider().t(u"settings"_qs), u"Settings"_qs);
+    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_qs), u"Settings"_qs);
 }
 
 void TestSettingsState::pagesOpenUnderTheWebsite()

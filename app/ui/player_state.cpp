@@ -5,7 +5,6 @@
 #include "notify.h"
 #include "platform/url_opener.h"
 #include "queue.h"
-#include "router.h"
 #include "state.h"
 #include "string_table.h"
 #include "ui/player_view_io.h"
@@ -35,9 +34,9 @@ QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen, StateCo
 
 } // namespace
 
-PlayerState::PlayerState(StateContainer &state, Router &router, AppPip &pip, Notify &notify,
+PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
                          QUrl playerBase, QObject *parent)
-    : QObject(parent), m_state(state), m_router(router), m_pip(pip), m_notify(notify),
+    : QObject(parent), m_state(state), m_pip(pip), m_notify(notify),
       m_playerBase(std::move(playerBase))
 {
     connect(&state.queueProvider(), &QueueNotifier::changed, this, &PlayerState::rebuild);

@@ -13,7 +13,6 @@
 class AppPip;
 class Notify;
 class QQuickItem;
-class Router;
 class StateContainer;
 
 // What the player screen does: plays the queue's current entry, follows the page's events,
@@ -37,7 +36,7 @@ public:
     enum class Page { Nothing, NotSupported, Live, Player };  // capitalised for QML
     Q_ENUM(Page)
 
-    PlayerState(StateContainer &state, Router &router, AppPip &pip, Notify &notify,
+    PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
                 QUrl playerBase, QObject *parent = nullptr);
     ~PlayerState() override;
 
@@ -80,7 +79,6 @@ private:
     void askNotificationsOnce();
 
     StateContainer &m_state;
-    Router &m_router;
     AppPip &m_pip;
     Notify &m_notify;
     QUrl m_playerBase;
