@@ -2,6 +2,7 @@
 #include "support/fresh_state.h"
 #include "support/notify_without_bus.h"
 #include "string_table.h"
+#include "support/recording_notification_server.h"
 #include "ui/settings_state.h"
 
 #include <QCoroTask>
@@ -14,7 +15,9 @@ private slots:
     void init();
     void reminderSwitch_data();
     void reminderSwitch();
-    void languageIsStored();
+    void reminderOnWaitsForPermission();
+    void reminderOffAsksNothing();
+    void languageIsStoredAndSurvivesRestart();
     void pagesOpenUnderTheWebsite();
     void versionLine();
 
@@ -24,6 +27,18 @@ private:
     QList<QUrl> m_opened;
     std::unique_ptr<SettingsState> m_settings;
 };
+
+namespace {
+
+// Notifications through this test's own bus, where a recording server may answer.
+std::unique_ptr<Notify> notifyOnSessionBus(const QString &dataDir)
+{
+    return std::make_unique<Notify>(
+        QDBusConnection::sessionBus(), [] { return QDateTime::currentDateTimeUtc(); },
+        [] { return QByteArray("Europe/Paris"); }, dataDir);
+}
+
+} // namespace
 
 void TestSettingsState::init()
 {
@@ -53,11 +68,55 @@ void TestSettingsState::reminderSwitch()
     QCOMPARE(m_fresh->prefs.boolean(u"weekly_nudge"_qs), to);
 }
 
-void TestSettingsState::languageIsStored()
+void TestSettingsState::reminderOnWaitsForPermission()
+{
+    RecordingNotificationServer server;
+    QVERIFY(server.registered());
+    server.holdingInformation = true;
+    const auto notify = notifyOnSessionBus(m_fresh->dir.path());
+    SettingsState settings(m_fresh->state, *notify, QUrl(), [](const QUrl &) { return true; });
+    m_fresh->state.weeklyProvider().set(false);
+
+    auto change = settings.changeWeekly(true);
+    QTRY_COMPARE(server.informationRequests, 1); // asking
+    QVERIFY(!m_fresh->state.weeklyProvider().value());
+    QVERIFY(!notify->weeklyDue());
+
+    server.releaseInformation(); // granted
+    QCoro::waitFor(std::move(change));
+    QVERIFY(m_fresh->state.weeklyProvider().value());
+    QVERIFY(notify->weeklyDue());
+}
+
+void TestSettingsState::reminderOffAsksNothing()
+{
+    RecordingNotificationServer server;
+    QVERIFY(server.registered());
+    const auto notify = notifyOnSessionBus(m_fresh->dir.path());
+    SettingsState settings(m_fresh->state, *notify, QUrl(), [](const QUrl &) { return true; });
+    QCoro::waitFor(settings.changeWeekly(true));
+    QVERIFY(notify->weeklyDue());
+
+    server.holdingInformation = true; // an answer would never come now
+    auto change = settings.changeWeekly(false);
+    QVERIFY(!m_fresh->state.weeklyProvider().value()); // flipped before any wait
+    QCoro::waitFor(std::move(change));
+    QVERIFY(!notify->weeklyDue());
+    QCOMPARE(server.informationRequests, 1);
+}
+
+void TestSettingsState::languageIsStoredAndSurvivesRestart()
 {
     m_settings->setLang(u"fr"_qs);
     QCOMPARE(m_fresh->state.langProvider().value(), u"fr"_qs);
-    QCOMPARE(m_fresh->prefs.string(u"lang"_qs), u"fr"_qs);
+    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_qs), u"Réglages"_qs);
+    m_fresh->prefs.flush();
+
+    PreferenceStore reopened(m_fresh->dir.filePath(u"preferences.json"_qs));
+    reopened.open();
+    StateContainer restarted(reopened, QLocale(u"en_US"_qs));
+    QCOMPARE(restarted.langProvider().value(), u"fr"_qs);
+
     m_settings->setLang(u"en"_qs);
     QCOMPARE(m_fresh->state.tProvider().t(u"settings"_qs), u"Settings"_qs);
 }

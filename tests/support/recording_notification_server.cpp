@@ -45,6 +45,17 @@ void RecordingNotificationServer::dismiss(uint id)
     emit NotificationClosed(id, dismissedByUser);
 }
 
+void RecordingNotificationServer::releaseInformation()
+{
+    holdingInformation = false;
+    for (const QDBusMessage &call : std::as_const(m_heldInformation)) {
+        m_bus.send(call.createReply({QStringLiteral("recording-notification-server"),
+                                     QStringLiteral("Quillmoor tests"), QStringLiteral("1"),
+                                     QStringLiteral("1.2")}));
+    }
+    m_heldInformation.clear();
+}
+
 QStringList RecordingNotificationServer::GetCapabilities()
 {
     return {QStringLiteral("actions"), QStringLiteral("body")};
@@ -54,6 +65,11 @@ QString RecordingNotificationServer::GetServerInformation(QString &vendor, QStri
                                                           QString &protocolVersion)
 {
     ++informationRequests;
+    if (holdingInformation) {
+        setDelayedReply(true);
+        m_heldInformation.append(message());
+        return {};
+    }
     vendor = QStringLiteral("Quillmoor tests");
     version = QStringLiteral("1");
     protocolVersion = QStringLiteral("1.2");

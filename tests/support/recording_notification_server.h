@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -39,6 +40,10 @@ public:
     int informationRequests = 0;   // GetServerInformation calls
     QSet<uint> shown;              // notifications on screen now
     bool refusing = false;         // answer Notify and CloseNotification with an error
+    bool holdingInformation = false; // keep GetServerInformation callers waiting
+
+    // Answers the GetServerInformation calls held so far.
+    void releaseInformation();
 
     void click(uint id, const QString &action = QStringLiteral("default"));
     void dismiss(uint id);
@@ -57,6 +62,7 @@ signals: // the D-Bus signals
 
 private:
     QDBusConnection m_bus;
+    QList<QDBusMessage> m_heldInformation;
     bool m_registered = false;
     uint m_lastId = 40; // far from the app's own ids 1 and 2, so that mixing them up shows
 };
