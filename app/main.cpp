@@ -10,6 +10,7 @@
 #include "state.h"
 #include "string_table.h"
 #include "ui/home_state.h"
+#include "widgets_bridge.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -29,6 +30,30 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
       m_resolver(m_network, m_endpoints.resolver)
 {
     theApp = this;
+    connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
+    const QPointer<QuillmoorApp> self(this);
+    m_notify.onNotificationTap = [self] {
+        if (!self)
+            return;
+        if (self->m_window) {
+            self->m_window->showNormal();
+            self->m_window->raise();
+            self->m_window->requestActivate();
+        }
+        self->m_router.push(QStringLiteral("/play"));
+    };
+    WidgetsBridge &bridge = WidgetsBridge::instance();
+    bridge.onRoute = [self](const QString &path) {
+        if (self)
+            self->openRoute(path);
+    };
+    bridge.init();
+    startNotifications();
+
+    publish();
+    connect(&m_state.recentProvider(), &RecentNotifier::changed, this, &QuillmoorApp::publish);
+    connect(&m_state.queueProvider(), &QueueNotifier::changed, this, &QuillmoorApp::publish);
+    connect(&m_state.langProvider(), &LangNotifier::changed, this, &QuillmoorApp::publish);
 }
 
 QuillmoorApp::~QuillmoorApp()
@@ -80,6 +105,8 @@ HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
 PlayerState *QuillmoorApp::playerState(QQuickItem *view)
 {
     auto *player = new PlayerState(m_state, m_pip, m_notify, m_endpoints.playerBase, view);
+    m_players.removeAll(nullptr);
+    m_players.append(player);
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
     connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
     player->attach(view);
@@ -119,6 +146,69 @@ void QuillmoorApp::addToQueue(const QString &url)
     notice(m_state.tProvider().value()(added ? QStringLiteral("added") : QStringLiteral("queueFull")));
 }
 
+void QuillmoorApp::attachWindow(QQuickWindow *window)
+{
+    m_window = window;
+    m_lifecycle.watchWindow(window);
+}
+
+void QuillmoorApp::openRoute(const QString &path)
+{
+    if (path == QLatin1String("/"))
+        m_router.go(path);
+    else
+        m_router.push(path);
+}
+
+QCoro::Task<> QuillmoorApp::startNotifications()
+{
+    const QPointer<QuillmoorApp> self(this);
+    co_await m_notify.init();
+    if (!self || m_state.prefsProvider().boolean(PrefKey::notifAsked) != true)
+        co_return;
+    const Translate t = m_state.tProvider().value();
+    co_await m_notify.weekly(m_state.weeklyProvider().value(), t(QStringLiteral("weeklyTitle")),
+                             t(QStringLiteral("weeklyBody")));
+}
+
+void QuillmoorApp::publish()
+{
+    const QStringList recent = m_state.recentProvider().value();
+    WidgetsBridge::instance().publish(recent.isEmpty() ? std::nullopt : std::optional(recent.first()),
+                                      m_state.queueProvider().left(), m_state.tProvider().value());
+}
+
+void QuillmoorApp::lifecycleChanged(Lifecycle::State state)
+{
+    switch (state) {
+    case Lifecycle::State::resumed:
+        m_notify.clearPaused();
+        break;
+    case Lifecycle::State::paused:
+        pauseToBackground();
+        break;
+    case Lifecycle::State::inactive:
+        break;
+    }
+}
+
+void QuillmoorApp::pauseToBackground()
+{
+    if (!m_state.playingProvider().value())
+        return;
+    // A minimised window goes on playing: pause it, so that the notice tells the truth.
+    for (const QPointer<PlayerState> &player : std::as_const(m_players)) {
+        if (player)
+            player->pause();
+    }
+    const Translate t = m_state.tProvider().value();
+    const int left = m_state.queueProvider().left();
+    const QString body = left <= 0
+        ? t(QStringLiteral("pausedBody"))
+        : t(QStringLiteral("pausedBodyQueue")).replace(QStringLiteral("{n}"), QString::number(left));
+    m_notify.pausedNow(t(QStringLiteral("pausedTitle")), body);
+}
+
 void loadMainWindow(QQmlApplicationEngine &engine)
 {
     const QString style = QStringLiteral("Material");
@@ -127,8 +217,8 @@ void loadMainWindow(QQmlApplicationEngine &engine)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quillmoor/ui/qml/Main.qml")));
     const auto roots = engine.rootObjects();
     if (!roots.isEmpty() && theApp) {
-        if (auto *window = qobject_cast<QWindow *>(roots.first()))
-            theApp->lifecycle().watchWindow(window);
+        if (auto *window = qobject_cast<QQuickWindow *>(roots.first()))
+            theApp->attachWindow(window);
     }
 }
 

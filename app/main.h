@@ -16,6 +16,7 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -86,10 +87,26 @@ public:
     // A transient notice at the bottom of the window.
     Q_INVOKABLE void notice(const QString &text) { emit noticeRequested(text); }
 
+    // The main window: its lifecycle is watched, and a notification tap brings it forward.
+    void attachWindow(QQuickWindow *window);
+    // A route asked for from outside the app: "/" replaces the whole stack, any other path
+    // is pushed on top.
+    void openRoute(const QString &path);
+
 signals:
     void noticeRequested(const QString &text);
 
 private:
+    // Starts notifications, then re-arms the Sunday reminder when permission was asked
+    // before.
+    QCoro::Task<> startNotifications();
+    // Hands the history and the queue to the widget bridge.
+    void publish();
+    void lifecycleChanged(Lifecycle::State state);
+    // Going to the background while playing: every player pauses and the paused notice
+    // says how many links wait.
+    void pauseToBackground();
+
     StateContainer &m_state;
     Clipboard &m_clipboard;
     Notify &m_notify;
@@ -99,6 +116,8 @@ private:
     AppPip m_pip;
     QNetworkAccessManager m_network;
     LinkResolver m_resolver;
+    QPointer<QQuickWindow> m_window;
+    QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
 };
 
 // Loads the main window into `engine`, in the app's Material dark style. The app's root

@@ -187,6 +187,12 @@ void PlayerState::toggle()
     emit playingChanged();
 }
 
+void PlayerState::pause()
+{
+    if (m_handle)
+        m_handle->pause();
+}
+
 void PlayerState::next()
 {
     if (!m_state.queueProvider().next())

@@ -1,0 +1,225 @@
+#include "main.h"
+#include "notify.h"
+#include "queue.h"
+#include "state.h"
+#include "support/fake_clipboard.h"
+#include "support/fresh_state.h"
+#include "support/recording_notification_server.h"
+#include "ui/player_handle.h"
+#include "widgets_bridge.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+// A play handle that counts the pauses it is told.
+class CountingHandle : public PlayerHandle {
+public:
+    int pauses = 0;
+    void play() override {}
+    void pause() override { ++pauses; }
+};
+
+QStringList links(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
+    return list;
+}
+
+} // namespace
+
+// What the app's root does on its own: the paused notice when the window goes to the
+// background during playback, removing it on return, re-arming the Sunday reminder at start,
+// and routes asked for from outside. Notifications go to a recording server on this test's bus.
+class TestRootReactions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pausedNoticeCountsWhatWaits_data();
+    void pausedNoticeCountsWhatWaits();
+    void backgroundWhileNotPlayingPostsNothing();
+    void returningRemovesTheNotice();
+    void noticeTapOpensThePlayer();
+    void reminderReArmedAfterInit_data();
+    void reminderReArmedAfterInit();
+    void routeRequests();
+
+private:
+    std::unique_ptr<Notify> makeNotify() const;
+    // Makes the root on the fresh state; true once its notifications have started.
+    bool startRoot();
+    Lifecycle &lifecycle() { return m_root->lifecycle(); }
+
+    std::unique_ptr<FreshState> m_fresh;
+    std::unique_ptr<RecordingNotificationServer> m_server;
+    std::unique_ptr<Notify> m_notify;
+    FakeClipboard m_clipboard;
+    std::unique_ptr<QuillmoorApp> m_root;
+};
+
+void TestRootReactions::init()
+{
+    m_fresh = std::make_unique<FreshState>();
+    m_server = std::make_unique<RecordingNotificationServer>();
+    QVERIFY(m_server->registered());
+    m_notify = makeNotify();
+}
+
+void TestRootReactions::cleanup()
+{
+    m_root.reset();
+    m_notify.reset();
+    m_server.reset();
+}
+
+std::unique_ptr<Notify> TestRootReactions::makeNotify() const
+{
+    return std::make_unique<Notify>(
+        QDBusConnection::sessionBus(), [] { return QDateTime::currentDateTimeUtc(); },
+        [] { return QByteArray("Europe/Paris"); }, m_fresh->dir.path());
+}
+
+bool TestRootReactions::startRoot()
+{
+    m_root = std::make_unique<QuillmoorApp>(m_fresh->state, m_clipboard, *m_notify, Endpoints{});
+    return QTest::qWaitFor([this] { return m_notify->ready(); });
+}
+
+void TestRootReactions::pausedNoticeCountsWhatWaits_data()
+{
+    QTest::addColumn<int>("queued");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("no queue") << 0 << -1 << u"Tap to resume in Quillmoor."_qs;
+    QTest::newRow("on the last entry") << 3 << 2 << u"Tap to resume in Quillmoor."_qs;
+    QTest::newRow("one waiting") << 2 << 0 << u"Tap to resume. 1 video(s) waiting in your queue."_qs;
+    QTest::newRow("nine waiting") << 10 << 0 << u"Tap to resume. 9 video(s) waiting in your queue."_qs;
+}
+
+void TestRootReactions::pausedNoticeCountsWhatWaits()
+{
+    QFETCH(int, queued);
+    QFETCH(int, current);
+    QFETCH(QString, body);
+    QueueNotifier &queue = m_fresh->state.queueProvider();
+    queue.start(links(queued));
+    if (current >= 0)
+        queue.playAt(current);
+    QVERIFY(startRoot());
+
+    // Two player screens, one covering the other: both are told to pause.
+    QQuickItem coveredView, shownView;
+    CountingHandle covered, shown;
+    m_root->playerState(&coveredView)->setHandle(&covered);
+    m_root->playerState(&shownView)->setHandle(&shown);
+    m_fresh->state.playingProvider().set(true);
+
+    emit lifecycle().changed(Lifecycle::State::paused);
+    QCOMPARE(covered.pauses, 1);
+    QCOMPARE(shown.pauses, 1);
+    QTRY_COMPARE(m_server->posted.size(), 1);
+    QCOMPARE(m_server->posted.first().title, u"Playback paused"_qs);
+    QCOMPARE(m_server->posted.first().body, body);
+}
+
+void TestRootReactions::backgroundWhileNotPlayingPostsNothing()
+{
+    QVERIFY(startRoot());
+    QQuickItem view;
+    CountingHandle handle;
+    m_root->playerState(&view)->setHandle(&handle);
+    emit lifecycle().changed(Lifecycle::State::paused);
+    emit lifecycle().changed(Lifecycle::State::inactive);
+
+    // Calls reach the server in order: once this probe is there, anything before it is too.
+    m_notify->pausedNow(u"probe"_qs, {});
+    QTRY_COMPARE(m_server->posted.size(), 1);
+    QCOMPARE(m_server->posted.first().title, u"probe"_qs);
+    QCOMPARE(handle.pauses, 0);
+}
+
+void TestRootReactions::returningRemovesTheNotice()
+{
+    QVERIFY(startRoot());
+    m_fresh->state.playingProvider().set(true);
+    emit lifecycle().changed(Lifecycle::State::paused);
+    QTRY_COMPARE(m_server->shown.size(), 1);
+    const uint id = *m_server->shown.begin();
+
+    emit lifecycle().changed(Lifecycle::State::resumed);
+    QTRY_VERIFY(m_server->shown.isEmpty());
+    QCOMPARE(m_server->closed, QList<uint>{id});
+}
+
+void TestRootReactions::noticeTapOpensThePlayer()
+{
+    QVERIFY(startRoot());
+    m_root->router()->push(u"/history"_qs);
+    m_fresh->state.playingProvider().set(true);
+    emit lifecycle().changed(Lifecycle::State::paused);
+    QTRY_COMPARE(m_server->shown.size(), 1);
+
+    m_server->click(*m_server->shown.begin());
+    QTRY_COMPARE(m_root->router()->stack(), QStringList({u"/"_qs, u"/history"_qs, u"/play"_qs}));
+}
+
+void TestRootReactions::reminderReArmedAfterInit_data()
+{
+    QTest::addColumn<std::optional<bool>>("asked");
+    QTest::addColumn<bool>("weekly");
+    QTest::addColumn<bool>("armedBefore");
+    QTest::addColumn<bool>("armedAfter");
+    QTest::newRow("first launch") << std::optional<bool>() << true << false << false;
+    QTest::newRow("never asked, armed before") << std::optional<bool>() << false << true << true;
+    QTest::newRow("asked false") << std::optional<bool>(false) << true << false << false;
+    QTest::newRow("asked, on") << std::optional<bool>(true) << true << false << true;
+    QTest::newRow("asked, off") << std::optional<bool>(true) << false << true << false;
+}
+
+void TestRootReactions::reminderReArmedAfterInit()
+{
+    QFETCH(std::optional<bool>, asked);
+    QFETCH(bool, weekly);
+    QFETCH(bool, armedBefore);
+    QFETCH(bool, armedAfter);
+    if (asked)
+        m_fresh->prefs.setBoolean(u"notif_asked"_qs, *asked);
+    m_fresh->state.weeklyProvider().set(weekly);
+    // What an earlier run left; a new Notify finds it in the data folder.
+    QCoro::waitFor(m_notify->weekly(armedBefore, u"Videos to watch?"_qs, {}));
+    m_notify.reset(); // stores the schedule
+    m_notify = makeNotify();
+    QCOMPARE(m_notify->weeklyDue().has_value(), armedBefore);
+    const int asks = m_server->informationRequests;
+    m_server->holdingInformation = true;
+
+    m_root = std::make_unique<QuillmoorApp>(m_fresh->state, m_clipboard, *m_notify, Endpoints{});
+    QTRY_COMPARE(m_server->informationRequests, asks + 1);
+    QCOMPARE(m_notify->weeklyDue().has_value(), armedBefore); // nothing before init completes
+    m_server->releaseInformation();
+    QTRY_VERIFY(m_notify->ready());
+    // Anything the root scheduled after init has taken effect once this later call has.
+    QCoro::waitFor(m_notify->clearPaused());
+    QCOMPARE(m_notify->weeklyDue().has_value(), armedAfter);
+}
+
+void TestRootReactions::routeRequests()
+{
+    QVERIFY(startRoot());
+    Router &router = *m_root->router();
+    router.push(u"/history"_qs);
+
+    WidgetsBridge::instance().onRoute(u"/queue"_qs);
+    QCOMPARE(router.stack(), QStringList({u"/"_qs, u"/history"_qs, u"/queue"_qs}));
+    WidgetsBridge::instance().onRoute(u"/"_qs);
+    QCOMPARE(router.stack(), QStringList{u"/"_qs});
+}
+
+QTEST_MAIN(TestRootReactions)
+#include "tst_root_reactions.moc"
