@@ -5,21 +5,11 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QScopedPointer>
 #include <QStringDecoder>
 #include <QTimer>
 
 namespace {
-
-// The short-link forms, searched in ASCII-lowered text: case-insensitive matching must fold
-// A-Z only, where PCRE2 would also fold the Kelvin sign with k.
-const QRegularExpression &shortPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "^https?://(vt\\.tiktok\\.com|vm\\.tiktok\\.com|(www\\.)?tiktok\\.com/t/|fb\\.watch)"));
-    return pattern;
-}
 
 // As encodeURIComponent: the UTF-8 bytes, all but letters, digits and - _ . ! ~ * ' ( ) as %XX.
 QByteArray uriComponent(const QString &text)
@@ -90,7 +80,7 @@ LinkResolver::LinkResolver(QNetworkAccessManager &network, QUrl endpoint,
 QCoro::Task<ParsedLink> LinkResolver::resolveAndParse(QString text) const
 {
     QString link = extractUrl(text).value_or(trimmedText(text));
-    if (shortPattern().match(asciiLower(link)).hasMatch()) {
+    if (isShortLink(link)) {
         if (auto address = co_await fullAddress(link))
             link = std::move(*address);
     }

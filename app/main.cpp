@@ -124,6 +124,13 @@ SettingsState *QuillmoorApp::settingsState(QQuickItem *view)
     return settings;
 }
 
+QueueScreenState *QuillmoorApp::queueScreenState(QQuickItem *view)
+{
+    auto *queue = new QueueScreenState(m_state, m_router, m_clipboard, m_resolver, view);
+    QQmlEngine::setObjectOwnership(queue, QQmlEngine::CppOwnership);
+    return queue;
+}
+
 QString QuillmoorApp::platformLabelOf(const QString &url) const
 {
     return platformLabel(parseLink(url).platform);

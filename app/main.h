@@ -12,6 +12,7 @@
 #include "string_table.h"
 #include "ui/home_state.h"
 #include "ui/player_state.h"
+#include "ui/queue_screen_state.h"
 #include "ui/settings_state.h"
 
 #include <QNetworkAccessManager>
@@ -74,6 +75,8 @@ public:
     Q_INVOKABLE PlayerState *playerState(QQuickItem *view);
     // The state of a settings screen view, destroyed with it.
     Q_INVOKABLE SettingsState *settingsState(QQuickItem *view);
+    // The state of a queue screen view, destroyed with it.
+    Q_INVOKABLE QueueScreenState *queueScreenState(QQuickItem *view);
 
     // A row of the history or the recent list: its platform's label and icon.
     Q_INVOKABLE QString platformLabelOf(const QString &url) const;

@@ -18,6 +18,8 @@ private slots:
     void settingsInBothLanguages();
     void pasteRouteWithEmptyClipboard();
     void errorKeepsItsLanguage();
+    void emptyQueueInBothLanguages();
+    void queueInBothLanguages();
 
 private:
     static void click(AppHarness &harness, QQuickItem *item);
@@ -125,7 +127,7 @@ void TestScreens::historyReplaysAndRequeues()
         harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_qs.arg(i));
     QTRY_COMPARE(visibleLinkTiles(harness.screen()), 10);
     QVERIFY(!isShown(harness.find(u"historyEmpty"_qs)));
-    harness.screenshot(u"history.png"_qs);
+    harness.screenshot(u"history-en.png"_qs);
 
     // Add on a queue of 9 takes the link; on a full queue it says so and changes nothing.
     QStringList nine;
@@ -149,7 +151,10 @@ void TestScreens::historyReplaysAndRequeues()
 void TestScreens::settingsInBothLanguages()
 {
     AppHarness harness;
+    for (int i = 3; i >= 1; --i)
+        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_qs.arg(i));
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.app.router()->push(u"/history"_qs);
     harness.app.router()->push(u"/settings"_qs);
     QTRY_VERIFY(harness.find(u"versionLine"_qs));
     QVERIFY(harness.find(u"versionLine"_qs)->property("text").toString().endsWith(u" · Ostrafell"_qs));
@@ -162,6 +167,16 @@ void TestScreens::settingsInBothLanguages()
     QVERIFY(!harness.find(u"lang_en"_qs)->property("checked").toBool());
     QTRY_COMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
     harness.screenshot(u"settings-fr.png"_qs);
+
+    // The screens underneath changed language at the same time.
+    harness.app.router()->pop();
+    QCOMPARE(harness.screen()->objectName(), u"historyScreen"_qs);
+    QCOMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
+    harness.screenshot(u"history-fr.png"_qs);
+    harness.app.router()->pop();
+    QCOMPARE(harness.find(u"playButton"_qs)->property("text").toString(), u"Lire"_qs);
+    harness.app.router()->push(u"/settings"_qs);
+    QTRY_VERIFY(harness.find(u"weeklySwitch"_qs));
 
     // Off flips at once, nothing asked.
     QVERIFY(harness.find(u"weeklySwitch"_qs)->property("checked").toBool());
@@ -194,6 +209,37 @@ void TestScreens::errorKeepsItsLanguage()
     QTRY_COMPARE(harness.find(u"playButton"_qs)->property("text").toString(), u"Lire"_qs);
     QCOMPARE(harness.find(u"errorLine"_qs)->property("text").toString(), english);
     harness.screenshot(u"home-french-error.png"_qs);
+}
+
+void TestScreens::emptyQueueInBothLanguages()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.app.router()->push(u"/queue"_qs);
+    QTRY_VERIFY(isShown(harness.find(u"queueEmpty"_qs)));
+    harness.screenshot(u"queue-empty-en.png"_qs);
+
+    harness.state.langProvider().set(u"fr"_qs);
+    QTRY_COMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
+    harness.screenshot(u"queue-empty-fr.png"_qs);
+}
+
+void TestScreens::queueInBothLanguages()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.state.queueProvider().start({u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs,
+                                         u"https://youtu.be/dQw4w9WgXcQ"_qs,
+                                         u"https://example.org/clips/evening-walk.mp4"_qs,
+                                         u"https://fb.watch/abcdef/"_qs});
+    harness.state.queueProvider().playAt(1);
+    harness.app.router()->push(u"/queue"_qs);
+    QTRY_VERIFY(isShown(harness.find(u"queueRow3"_qs)));
+    harness.screenshot(u"queue-en.png"_qs);
+
+    harness.state.langProvider().set(u"fr"_qs);
+    QTRY_COMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
+    harness.screenshot(u"queue-fr.png"_qs);
 }
 
 QTEST_MAIN(TestScreens)

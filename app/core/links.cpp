@@ -40,6 +40,15 @@ const QRegularExpression &videoFile()
     return pattern;
 }
 
+// The short-link forms, searched in ASCII-lowered text: case-insensitive matching must fold
+// A-Z only, where PCRE2 would also fold the Kelvin sign with k.
+const QRegularExpression &shortForm()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^https?://(vt\\.tiktok\\.com|vm\\.tiktok\\.com|(www\\.)?tiktok\\.com/t/|fb\\.watch)"));
+    return pattern;
+}
+
 bool containsMetaHost(const QString &lowered)
 {
     static constexpr std::array hosts{u"facebook.com", u"fb.watch", u"fb.com", u"instagram.com",
@@ -197,6 +206,11 @@ QString asciiLower(const QString &text)
             c = QChar(c.unicode() + ('a' - 'A'));
     }
     return lowered;
+}
+
+bool isShortLink(const QString &link)
+{
+    return shortForm().match(asciiLower(link)).hasMatch();
 }
 
 std::optional<QString> extractUrl(const QString &text)

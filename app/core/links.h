@@ -22,6 +22,11 @@ std::optional<QString> extractUrl(const QString &text);
 // Every such address in the text, in order, duplicates included.
 QStringList extractUrls(const QString &text);
 
+// Whether the text begins with one of the TikTok and Facebook short-link forms (vt.tiktok.com,
+// vm.tiktok.com, tiktok.com/t/ with or without www., fb.watch, over http or https), in any
+// ASCII case. A prefix test: what follows the form is not looked at.
+bool isShortLink(const QString &link);
+
 // Classifies the first address in the text (or the whole text when there is none). Never fails:
 // anything unrecognised is Platform::unknown. Runs in time linear in the text's length.
 ParsedLink parseLink(const QString &text);

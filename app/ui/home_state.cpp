@@ -8,34 +8,13 @@
 #include "state.h"
 #include "string_table.h"
 
+#include <QPointer>
+
 HomeState::HomeState(StateContainer &state, Router &router, Clipboard &clipboard,
                      LinkResolver &resolver, QObject *parent)
-    : QObject(parent), m_state(state), m_router(router), m_clipboard(clipboard), m_resolver(resolver)
+    : LinkFieldState(parent), m_state(state), m_router(router), m_clipboard(clipboard),
+      m_resolver(resolver)
 {
-}
-
-void HomeState::setInput(const QString &input)
-{
-    if (input == m_input)
-        return;
-    m_input = input;
-    emit inputChanged();
-}
-
-void HomeState::setError(const QString &error)
-{
-    if (error == m_error)
-        return;
-    m_error = error;
-    emit errorChanged();
-}
-
-void HomeState::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
 }
 
 void HomeState::setClipHasText(bool clipHasText)
@@ -100,13 +79,9 @@ QCoro::Task<> HomeState::runPastePlay()
 QCoro::Task<> HomeState::runOpen()
 {
     const Translate t = m_state.tProvider().value();
-    const QStringList addresses = extractUrls(m_input);
-    if (addresses.isEmpty()) {
-        setError(t(QStringLiteral("invalid")));
+    const QStringList addresses = startResolving(t);
+    if (addresses.isEmpty())
         co_return;
-    }
-    setBusy(true);
-    setError({});
 
     // The screen may go while a link is being resolved: then nothing is queued or opened.
     const QPointer<HomeState> self(this);

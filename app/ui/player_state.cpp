@@ -20,16 +20,19 @@ namespace {
 // Asked once per preference store, two seconds after the first screen that plays a link:
 // permission to notify, then the Sunday reminder armed as the switch says (unless the
 // screen has gone meanwhile).
-QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen, StateContainer &state,
-                                           Notify &notify)
+QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen,
+                                           QPointer<StateContainer> state, QPointer<Notify> notify)
 {
     co_await QCoro::sleepFor(2s);
-    co_await notify.requestPermission();
-    if (!screen)
+    // The app's state and notifications outlive every screen; only a test's may go first.
+    if (!notify)
         co_return;
-    const Translate t = state.tProvider().value();
-    co_await notify.weekly(state.weeklyProvider().value(), t(QStringLiteral("weeklyTitle")),
-                           t(QStringLiteral("weeklyBody")));
+    co_await notify->requestPermission();
+    if (!screen || !state || !notify)
+        co_return;
+    const Translate t = state->tProvider().value();
+    co_await notify->weekly(state->weeklyProvider().value(), t(QStringLiteral("weeklyTitle")),
+                            t(QStringLiteral("weeklyBody")));
 }
 
 } // namespace
@@ -99,7 +102,7 @@ void PlayerState::askNotificationsOnce()
     if (prefs.boolean(PrefKey::notifAsked) == true)
         return;
     prefs.setBoolean(PrefKey::notifAsked, true);
-    askPermissionThenArmReminder(this, m_state, m_notify);
+    askPermissionThenArmReminder(this, &m_state, &m_notify);
 }
 
 bool PlayerState::portrait() const

@@ -4,12 +4,14 @@ import QtQuick.Layouts
 import Quillmoor
 
 // The frame of a screen: the top bar, the content in one scrolling column at most 720 wide
-// and centred, and the banner slot at the bottom.
+// and centred, and the banner slot at the bottom. A screen with a list of its own makes the
+// column fill the page instead of scrolling, so that the list takes the remaining height.
 Page {
     id: page
     default property alias content: column.data
     property real contentSpacing: 14
     property bool chromeVisible: true
+    property bool fillsHeight: false
 
     background: Rectangle { color: Theme.background }
     header: TopBar { visible: page.chromeVisible }
@@ -19,7 +21,8 @@ Page {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 48
+        contentHeight: page.fillsHeight ? height : column.implicitHeight + 48
+        interactive: !page.fillsHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -28,6 +31,7 @@ Page {
             id: column
             width: Math.min(720, flick.width - 32)
             x: (flick.width - width) / 2
+            height: page.fillsHeight ? flick.height - 32 : implicitHeight
             y: 16
             spacing: page.contentSpacing
         }

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillmoor
+
+// One queued link: its platform, the link on one line, its place and whether it plays. Tap
+// it to play from there; remove it with its close button or by swiping it towards the start;
+// drag it by its handle to move it. Every action names the row by its position, so two rows
+// holding the same link stay apart.
+Item {
+    id: row
+    required property int index
+    required property string modelData
+    property QueueScreenState queueState
+
+    readonly property ListView view: ListView.view
+    readonly property bool current: index === App.queue.index
+    readonly property color tint: current ? "#7A5CD6" : "#8C8C8C"
+    readonly property bool dragging: handle.drag.active
+    readonly property real pitch: height + view.spacing
+    // Where the row lands if dropped now, counted in the list without it.
+    readonly property int dropIndex: Math.max(0, Math.min(view.count - 1, Math.round(index + card.y / pitch)))
+    // The rows a dragged one passes step aside to show where it will land.
+    readonly property real shift: index > view.dragFrom && index <= view.dragTo ? -pitch
+                                : index < view.dragFrom && index >= view.dragTo ? pitch : 0
+
+    objectName: "queueRow" + index
+    width: view.width
+    implicitHeight: card.implicitHeight
+    z: dragging ? 1 : 0
+
+    onDropIndexChanged: if (dragging) view.dragTo = dropIndex
+
+    // Ends a drag: the row goes back to its place, and the queue moves it if it landed
+    // elsewhere. The list forgets the drag first: a moved queue makes all rows anew.
+    function drop(to) {
+        card.y = 0
+        view.dragFrom = -1
+        view.dragTo = -1
+        queueState.move(index, to)
+    }
+
+    SwipeDelegate {
+        id: card
+        width: row.width
+        padding: 12
+        transform: Translate { y: row.shift }
+        onClicked: row.queueState.playAt(row.index)
+
+        swipe.right: Rectangle {
+            width: parent.width
+            height: parent.height
+            radius: Theme.cardRadius
+            color: Qt.rgba(0.9, 0.22, 0.21, 0.16)
+            Icon {
+                objectName: "swipeDelete"
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "delete"
+                color: "#E53935"
+            }
+        }
+        swipe.onCompleted: row.queueState.remove(row.index)
+
+        background: Rectangle {
+            color: card.down ? Qt.lighter(Theme.card, 1.25) : Theme.card
+            radius: Theme.cardRadius
+            border.width: row.current ? 2 : 0
+            border.color: "#7A5CD6"
+        }
+        contentItem: RowLayout {
+            spacing: 14
+            Icon { objectName: "platformIcon"; iconName: App.platformIconOf(row.modelData); color: row.tint }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    objectName: "rowTitle"
+                    Layout.fillWidth: true
+                    text: row.modelData
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Label {
+                    objectName: "rowSubtitle"
+                    Layout.fillWidth: true
+                    text: (row.index + 1) + ". " + App.platformLabelOf(row.modelData)
+                          + (row.current ? " · " + App.strings.texts.nowPlaying : "")
+                    color: row.tint
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                }
+            }
+            ToolButton {
+                objectName: "removeButton"
+                icon.source: "../icons/close.svg"
+                icon.color: Theme.muted
+                ToolTip.text: App.strings.texts.remove
+                ToolTip.visible: hovered
+                onClicked: row.queueState.remove(row.index)
+            }
+            Icon {
+                objectName: "dragHandle"
+                iconName: "drag_indicator"
+                color: Theme.muted
+                MouseArea {
+                    id: handle
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    cursorShape: Qt.SizeVerCursor
+                    // The list must not take the drag for a flick, nor the row for a swipe.
+                    preventStealing: true
+                    drag.target: card
+                    drag.axis: Drag.YAxis
+                    drag.smoothed: false
+                    drag.minimumY: -row.index * row.pitch
+                    drag.maximumY: (row.view.count - 1 - row.index) * row.pitch
+                    drag.onActiveChanged: {
+                        if (drag.active) {
+                            row.view.dragFrom = row.index
+                            row.view.dragTo = row.dropIndex
+                        }
+                    }
+                    onReleased: row.drop(row.dropIndex)
+                    onCanceled: row.drop(row.index)
+                }
+            }
+        }
+    }
+}

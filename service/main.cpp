@@ -1,0 +1,51 @@
+// quillmoor-service: the player page and the link-resolving endpoint, for whoever hosts them.
+#include "local_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillmoor-service"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMOOR_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Serves Quillmoor's player page (GET /player) and its link-resolving endpoint\n"
+        "(GET /resolve_link?url=<short link>) over plain HTTP. To serve them publicly, put it\n"
+        "behind a reverse proxy that terminates TLS, and build the app with those https bases."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption addressOption(
+        QStringLiteral("address"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+        QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Port to listen on; 0 picks a free one (default 8080)."),
+        QStringLiteral("port"), QStringLiteral("8080"));
+    parser.addOption(addressOption);
+    parser.addOption(portOption);
+    parser.process(application);
+
+    const QHostAddress address(parser.value(addressOption));
+    bool isPort = false;
+    const uint port = parser.value(portOption).toUInt(&isPort);
+    if (address.isNull() || !isPort || port > 65535) {
+        std::fprintf(stderr,
+                     "quillmoor-service: --address takes an IP address, --port 0 to 65535\n");
+        return 2;
+    }
+
+    LocalServer server;
+    if (!server.listen(address, quint16(port))) {
+        std::fprintf(stderr, "quillmoor-service: cannot listen on %s port %u: %s\n",
+                     qPrintable(address.toString()), port, qPrintable(server.errorString()));
+        return 1;
+    }
+    // The bound address, which --port 0 leaves to be found out.
+    std::printf("quillmoor-service: listening on %s\n", qPrintable(server.baseUrl().toString()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}

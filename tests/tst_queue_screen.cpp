@@ -1,0 +1,337 @@
+#include "queue.h"
+#include "router.h"
+#include "support/app_harness.h"
+#include "support/resolve_stand_in.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+const QString a = u"https://youtu.be/aaaaaaaaaaa"_qs;
+const QString b = u"https://youtu.be/bbbbbbbbbbb"_qs;
+const QString c = u"https://youtu.be/ccccccccccc"_qs;
+const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
+const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_qs;
+
+QPoint centreOf(QQuickItem *item, qreal xFraction = 0.5)
+{
+    return item->mapToScene(QPointF(item->width() * xFraction, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+// The queue screen in the real window on a real display, driven with the mouse and keyboard.
+class TestQueueScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void emptyQueue();
+    void fullQueue();
+    void currentRowInBothLanguages();
+    void addFromTheField_data();
+    void addFromTheField();
+    void busyDisablesOnlyAdd();
+    void tapPlaysThatRow();
+    void dragFirstRowToTheEnd();
+    void dropInPlaceChangesNothing();
+    void swipeRemovesTheRow();
+    void sameLinkTwice();
+    void clearAndPlayQueue();
+
+private:
+    // Opens the queue screen on `links`, the entry at `index` current.
+    void openQueue(const QStringList &links = {}, int index = 0);
+    void waitForScreens();
+    void click(QQuickItem *item);
+    QQuickItem *row(int position);
+    QQuickItem *inRow(int position, const QString &objectName);
+    // Presses the handle of a row, moves it by `dy` in steps until the row is dragged, then
+    // by `back` towards where it started, and releases it.
+    void dragRow(int position, int dy, int back = 0);
+    QueueNotifier &queue() { return m_harness->state.queueProvider(); }
+    bool isShown(const QString &objectName) const
+    {
+        QQuickItem *item = m_harness->find(objectName);
+        return item && item->isVisible();
+    }
+
+    std::unique_ptr<ResolveStandIn> m_service;
+    std::unique_ptr<AppHarness> m_harness;
+};
+
+void TestQueueScreen::init()
+{
+    m_service = std::make_unique<ResolveStandIn>();
+    m_service->fullAddresses.insert(tiktokShort, tiktok);
+    m_harness = std::make_unique<AppHarness>(Endpoints{m_service->endpoint(), {}});
+    QVERIFY(QTest::qWaitForWindowExposed(m_harness->window()));
+}
+
+void TestQueueScreen::cleanup()
+{
+    m_harness.reset();
+    m_service.reset();
+}
+
+void TestQueueScreen::openQueue(const QStringList &links, int index)
+{
+    queue().start(links);
+    queue().playAt(index);
+    m_harness->app.router()->push(u"/queue"_qs);
+    QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_qs);
+    waitForScreens();
+    if (!links.isEmpty())
+        QTRY_VERIFY(row(int(links.size()) - 1));
+}
+
+void TestQueueScreen::waitForScreens()
+{
+    // Screens slide in and out: act once they are in place.
+    auto *stack = m_harness->window()->findChild<QQuickItem *>(u"screens"_qs);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+}
+
+void TestQueueScreen::click(QQuickItem *item)
+{
+    QVERIFY(item);
+    QTest::mouseClick(m_harness->window(), Qt::LeftButton, {}, centreOf(item));
+}
+
+QQuickItem *TestQueueScreen::row(int position)
+{
+    return m_harness->find(u"queueRow%1"_qs.arg(position));
+}
+
+QQuickItem *TestQueueScreen::inRow(int position, const QString &objectName)
+{
+    QQuickItem *item = row(position);
+    return item ? AppHarness::findItem(item, objectName) : nullptr;
+}
+
+void TestQueueScreen::dragRow(int position, int dy, int back)
+{
+    QQuickItem *dragged = row(position);
+    QVERIFY(dragged);
+    QQuickWindow *window = m_harness->window();
+    const QPoint start = centreOf(inRow(position, u"dragHandle"_qs));
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    const int steps = 8;
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(window, start + QPoint(0, dy * step / steps));
+    QTRY_VERIFY(dragged->property("dragging").toBool());
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(window, start + QPoint(0, dy - back * step / steps));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, dy - back));
+    QTRY_VERIFY(!m_harness->find(u"queueList"_qs)->property("dragging").toBool());
+}
+
+void TestQueueScreen::emptyQueue()
+{
+    openQueue();
+    QTRY_VERIFY(isShown(u"queueEmpty"_qs));
+    QCOMPARE(m_harness->find(u"queueEmpty"_qs)->property("text").toString(),
+             u"Your queue is empty. Add a first link above."_qs);
+    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"0/10"_qs);
+    QVERIFY(!isShown(u"queueList"_qs));
+    QVERIFY(!isShown(u"clearButton"_qs));
+    QVERIFY(!isShown(u"playQueueButton"_qs));
+    QVERIFY(m_harness->find(u"queueField"_qs)->isEnabled());
+    QVERIFY(m_harness->find(u"queueAdd"_qs)->isEnabled());
+}
+
+void TestQueueScreen::fullQueue()
+{
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
+    openQueue(ten);
+    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"10/10"_qs);
+    QVERIFY(!m_harness->find(u"queueField"_qs)->isEnabled());
+    QVERIFY(!m_harness->find(u"queueAdd"_qs)->isEnabled());
+    QVERIFY(m_harness->find(u"queuePaste"_qs)->isEnabled());
+
+    // Pasting a recognised link says the queue is full and keeps it in the field.
+    m_harness->clipboard.content = tiktok;
+    click(m_harness->find(u"queuePaste"_qs));
+    QTRY_VERIFY(isShown(u"queueError"_qs));
+    QCOMPARE(m_harness->find(u"queueError"_qs)->property("text").toString(),
+             u"The queue is full (10 links max)."_qs);
+    QCOMPARE(queue().items(), ten);
+    QCOMPARE(m_harness->find(u"linkField"_qs)->property("text").toString(), tiktok);
+}
+
+void TestQueueScreen::currentRowInBothLanguages()
+{
+    openQueue({tiktok, a}, 0);
+    QCOMPARE(inRow(0, u"rowSubtitle"_qs)->property("text").toString(), u"1. TikTok · playing"_qs);
+    QCOMPARE(inRow(1, u"rowSubtitle"_qs)->property("text").toString(), u"2. YouTube"_qs);
+    QCOMPARE(inRow(0, u"rowTitle"_qs)->property("text").toString(), tiktok);
+    const QColor accent(u"#7A5CD6"_qs);
+    const QColor grey(u"#8C8C8C"_qs);
+    QCOMPARE(inRow(0, u"rowSubtitle"_qs)->property("color").value<QColor>(), accent);
+    QCOMPARE(inRow(0, u"platformIcon"_qs)->property("color").value<QColor>(), accent);
+    QCOMPARE(inRow(1, u"rowSubtitle"_qs)->property("color").value<QColor>(), grey);
+    QCOMPARE(inRow(1, u"platformIcon"_qs)->property("color").value<QColor>(), grey);
+
+    m_harness->state.langProvider().set(u"fr"_qs);
+    QTRY_COMPARE(inRow(0, u"rowSubtitle"_qs)->property("text").toString(), u"1. TikTok · en cours"_qs);
+
+    // Another entry made current elsewhere moves the mark.
+    queue().playAt(1);
+    QTRY_COMPARE(inRow(1, u"rowSubtitle"_qs)->property("text").toString(), u"2. YouTube · en cours"_qs);
+    QCOMPARE(inRow(0, u"rowSubtitle"_qs)->property("text").toString(), u"1. TikTok"_qs);
+}
+
+void TestQueueScreen::addFromTheField_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Return") << u"return"_qs;
+    QTest::newRow("add button") << u"add"_qs;
+    QTest::newRow("paste button") << u"paste"_qs;
+}
+
+void TestQueueScreen::addFromTheField()
+{
+    QFETCH(QString, how);
+    openQueue({a});
+    auto *field = m_harness->find(u"linkField"_qs);
+    const QString text = tiktokShort + u" "_qs + b;
+    if (how == u"paste") {
+        m_harness->clipboard.content = text;
+        m_harness->find(u"linkField"_qs)->setProperty("text", u"replaced"_qs);
+        click(m_harness->find(u"queuePaste"_qs));
+    } else {
+        click(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const QChar ch : text)
+            QTest::keyClick(m_harness->window(), ch.toLatin1());
+        QCOMPARE(field->property("text").toString(), text);
+        if (how == u"return")
+            QTest::keyClick(m_harness->window(), Qt::Key_Return);
+        else
+            click(m_harness->find(u"queueAdd"_qs));
+    }
+    QTRY_COMPARE(queue().items(), QStringList({a, tiktok, b}));
+    QTRY_COMPARE(field->property("text").toString(), QString());
+    QCOMPARE(queue().index(), 0);
+    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"3/10"_qs);
+    QVERIFY(!isShown(u"queueError"_qs));
+}
+
+// While links resolve, only the add button waits: paste and Return can start another flow.
+void TestQueueScreen::busyDisablesOnlyAdd()
+{
+    openQueue();
+    m_service->hold();
+    m_harness->find(u"linkField"_qs)->setProperty("text", tiktokShort);
+    click(m_harness->find(u"queueAdd"_qs));
+    QTRY_COMPARE(m_service->asked.size(), 1);
+    QVERIFY(!m_harness->find(u"queueAdd"_qs)->isEnabled());
+    QVERIFY(m_harness->find(u"queuePaste"_qs)->isEnabled());
+    QVERIFY(m_harness->find(u"queueField"_qs)->isEnabled());
+
+    m_harness->clipboard.content = a;
+    click(m_harness->find(u"queuePaste"_qs));
+    QTRY_COMPARE(queue().items(), QStringList{a});
+
+    m_service->release();
+    QTRY_COMPARE(queue().items(), QStringList({a, tiktok}));
+    QTRY_VERIFY(m_harness->find(u"queueAdd"_qs)->isEnabled());
+}
+
+void TestQueueScreen::tapPlaysThatRow()
+{
+    openQueue({a, b, c}, 0);
+    click(row(2));
+    QTRY_COMPARE(m_harness->app.router()->stack().last(), u"/play"_qs);
+    QCOMPARE(queue().items(), QStringList({a, b, c}));
+    QCOMPARE(queue().index(), 2);
+}
+
+void TestQueueScreen::dragFirstRowToTheEnd()
+{
+    openQueue({a, b, c}, 0);
+    const int pitch = int(row(1)->y() - row(0)->y());
+    dragRow(0, 2 * pitch + pitch / 3);
+    QTRY_COMPARE(queue().items(), QStringList({b, c, a}));
+    QCOMPARE(queue().index(), 2);  // the same entry plays
+    QTRY_COMPARE(inRow(2, u"rowSubtitle"_qs)->property("text").toString(), u"3. YouTube · playing"_qs);
+    QCOMPARE(m_harness->app.router()->stack().size(), 2);  // a drag is no tap
+}
+
+void TestQueueScreen::dropInPlaceChangesNothing()
+{
+    openQueue({a, b, c}, 1);
+    QSignalSpy changed(&queue(), &QueueNotifier::changed);
+    const int pitch = int(row(1)->y() - row(0)->y());
+    dragRow(1, pitch, pitch);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(row(1)->childItems().first()->y(), 0.);  // back in its place
+    QCOMPARE(m_harness->app.router()->stack().size(), 2);
+}
+
+void TestQueueScreen::swipeRemovesTheRow()
+{
+    openQueue({a, b, c}, 2);
+    QQuickWindow *window = m_harness->window();
+    QQuickItem *swiped = row(1);
+    const QPoint start = centreOf(swiped, 0.75);
+    const int distance = int(swiped->width() * 0.7);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    const int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(window, start - QPoint(distance * step / steps, 0));
+    QTRY_VERIFY(AppHarness::findItem(swiped, u"swipeDelete"_qs));
+    QTRY_VERIFY(AppHarness::findItem(swiped, u"swipeDelete"_qs)->isVisible());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(distance, 0));
+
+    QTRY_COMPARE(queue().items(), QStringList({a, c}));
+    QCOMPARE(queue().index(), 1);  // c still plays
+    QCOMPARE(m_harness->app.router()->stack().size(), 2);  // a swipe is no tap
+}
+
+// Rows are told apart by position: each acts on its own entry, not the first equal one.
+void TestQueueScreen::sameLinkTwice()
+{
+    openQueue({a, b, a}, 1);
+    click(inRow(2, u"removeButton"_qs));
+    QTRY_COMPARE(queue().items(), QStringList({a, b}));
+
+    openQueue({a, b, a}, 1);
+    const int pitch = int(row(1)->y() - row(0)->y());
+    dragRow(2, -pitch);
+    QTRY_COMPARE(queue().items(), QStringList({a, a, b}));
+    QCOMPARE(queue().index(), 2);
+
+    for (int position : {2, 0}) {
+        m_harness->app.router()->go(u"/"_qs);
+        openQueue({a, b, a}, 1);
+        click(row(position));
+        QTRY_COMPARE(m_harness->app.router()->stack().last(), u"/play"_qs);
+        QCOMPARE(queue().index(), position);
+    }
+}
+
+void TestQueueScreen::clearAndPlayQueue()
+{
+    openQueue({a, b, c}, 1);
+    click(m_harness->find(u"playQueueButton"_qs));
+    QTRY_COMPARE(m_harness->app.router()->stack(), QStringList({u"/"_qs, u"/queue"_qs, u"/play"_qs}));
+    QCOMPARE(queue().items(), QStringList({a, b, c}));
+    QCOMPARE(queue().index(), 1);
+
+    m_harness->app.router()->pop();
+    QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_qs);
+    waitForScreens();
+    click(m_harness->find(u"clearButton"_qs));
+    QTRY_VERIFY(isShown(u"queueEmpty"_qs));
+    QCOMPARE(queue().items(), QStringList());
+    QVERIFY(!isShown(u"clearButton"_qs));
+    QVERIFY(!isShown(u"playQueueButton"_qs));
+    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"0/10"_qs);
+}
+
+QTEST_MAIN(TestQueueScreen)
+#include "tst_queue_screen.moc"

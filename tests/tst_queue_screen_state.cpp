@@ -1,0 +1,225 @@
+#include "link_resolver.h"
+#include "queue.h"
+#include "router.h"
+#include "string_table.h"
+#include "support/fake_clipboard.h"
+#include "support/fresh_state.h"
+#include "support/resolve_stand_in.h"
+#include "ui/queue_screen_state.h"
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_qs;
+const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
+const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_qs;
+const QString tiktok2 = u"https://www.tiktok.com/@quill/video/7309999999999999999"_qs;
+const QString tiktokShort2 = u"https://vm.tiktok.com/ZMdef456/"_qs;
+const QString unresolvable = u"https://vm.tiktok.com/unknown/"_qs;
+const QString invalid = u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs;
+const QString queueFull = u"The queue is full (10 links max)."_qs;
+
+QStringList queued(int count)
+{
+    QStringList links;
+    for (int i = 0; i < count; ++i)
+        links.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
+    return links;
+}
+
+} // namespace
+
+class TestQueueScreenState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void add_data();
+    void add();
+    void messagesFollowTheLanguage();
+    void interleavedFlows();
+    void leavingWhileResolving();
+    void paste_data();
+    void paste();
+
+private:
+    QueueNotifier &queue() { return m_fresh->state.queueProvider(); }
+
+    std::unique_ptr<FreshState> m_fresh;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<ResolveStandIn> m_service;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<LinkResolver> m_resolver;
+    FakeClipboard m_clipboard;
+    QPointer<QueueScreenState> m_screen;
+};
+
+void TestQueueScreenState::init()
+{
+    m_fresh = std::make_unique<FreshState>();
+    m_router = std::make_unique<Router>();
+    m_service = std::make_unique<ResolveStandIn>();
+    m_service->fullAddresses.insert(tiktokShort, tiktok);
+    m_service->fullAddresses.insert(tiktokShort2, tiktok2);
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_resolver = std::make_unique<LinkResolver>(*m_network, m_service->endpoint());
+    m_clipboard = FakeClipboard();
+    m_screen = new QueueScreenState(m_fresh->state, *m_router, m_clipboard, *m_resolver);
+}
+
+void TestQueueScreenState::cleanup()
+{
+    delete m_screen;
+}
+
+void TestQueueScreenState::add_data()
+{
+    QTest::addColumn<int>("before");  // entries queued beforehand
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<bool>("resolves");  // the busy flag goes on, then off
+
+    QTest::newRow("three links into a queue of eight")
+        << 8 << youtube + u"\n"_qs + tiktokShort + u" https://youtu.be/third33abc"_qs
+        << QStringList{youtube, tiktok} << queueFull << true << true;
+    QTest::newRow("one recognised, one unknown")
+        << 2 << u"https://example.org/page "_qs + youtube << QStringList{youtube} << QString()
+        << true << true;
+    QTest::newRow("a short link the service cannot expand")
+        << 0 << unresolvable << QStringList() << invalid << false << true;
+    QTest::newRow("no address (capital scheme)")
+        << 3 << u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_qs << QStringList() << invalid << false << false;
+    QTest::newRow("a full queue") << 10 << youtube << QStringList() << queueFull << false << true;
+    QTest::newRow("the same link twice")
+        << 1 << youtube + u" "_qs + youtube << QStringList{youtube, youtube} << QString() << true
+        << true;
+}
+
+void TestQueueScreenState::add()
+{
+    QFETCH(int, before);
+    QFETCH(QString, field);
+    QFETCH(QStringList, added);
+    QFETCH(QString, error);
+    QFETCH(bool, emptied);
+    QFETCH(bool, resolves);
+    queue().start(queued(before));
+    queue().playAt(before - 1);
+    const int index = queue().index();
+    QSignalSpy busy(m_screen.data(), &QueueScreenState::busyChanged);
+
+    m_screen->setInput(field);
+    QCoro::waitFor(m_screen->runAdd());
+
+    QCOMPARE(queue().items(), queued(before) + added);
+    QCOMPARE(queue().index(), index == -1 && !added.isEmpty() ? 0 : index);
+    QCOMPARE(m_screen->error(), error);
+    QCOMPARE(m_screen->input(), emptied ? QString() : field);
+    QVERIFY(!m_screen->busy());
+    QCOMPARE(busy.count(), resolves ? 2 : 0);
+    QCOMPARE(m_router->stack(), QStringList{u"/"_qs}); // adding never opens the player
+}
+
+void TestQueueScreenState::messagesFollowTheLanguage()
+{
+    m_fresh->state.langProvider().set(u"fr"_qs);
+    m_screen->setInput(u"no link"_qs);
+    QCoro::waitFor(m_screen->runAdd());
+    QCOMPARE(m_screen->error(), Translate(u"fr"_qs)(u"invalid"_qs));
+    QVERIFY(m_screen->error() != invalid);
+}
+
+// A flow started later can finish first; the one that finishes last has the last word on
+// the busy flag, the field and the message.
+void TestQueueScreenState::interleavedFlows()
+{
+    m_service->hold();
+    m_screen->setInput(tiktokShort + u" "_qs + tiktokShort2);
+    auto first = m_screen->runAdd();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 1, 10000);
+    m_screen->setInput(unresolvable);
+    auto second = m_screen->runAdd();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 2, 10000);
+    QVERIFY(m_screen->busy());
+
+    // Both waiting links are answered; the first flow's next link waits again.
+    m_service->release();
+    m_service->hold();
+    QTRY_VERIFY_WITH_TIMEOUT(second.isReady(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 3, 10000);
+    QCOMPARE(queue().items(), QStringList{tiktok});
+    QVERIFY(!m_screen->busy());
+    QCOMPARE(m_screen->error(), invalid);
+    QCOMPARE(m_screen->input(), unresolvable);
+    QVERIFY(!first.isReady());
+
+    m_service->release();
+    QCoro::waitFor(std::move(first));
+    QCOMPARE(queue().items(), QStringList({tiktok, tiktok2}));
+    QVERIFY(!m_screen->busy());
+    QCOMPARE(m_screen->error(), QString());
+    QCOMPARE(m_screen->input(), QString());
+}
+
+void TestQueueScreenState::leavingWhileResolving()
+{
+    queue().start({youtube});
+    m_service->hold();
+    m_screen->setInput(tiktokShort + u" "_qs + tiktokShort2 + u" https://youtu.be/after1abc"_qs);
+    auto run = m_screen->runAdd();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 1, 10000);
+    m_service->release();
+    m_service->hold();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 2, 10000);
+    QCOMPARE(queue().items(), QStringList({youtube, tiktok}));
+
+    delete m_screen; // the screen goes while the second link is resolved
+    m_service->release();
+    QCoro::waitFor(std::move(run));
+
+    QCOMPARE(queue().items(), QStringList({youtube, tiktok}));
+    QCOMPARE(queue().index(), 0);
+}
+
+void TestQueueScreenState::paste_data()
+{
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("no text") << false << QString() << u"kept"_qs << QString() << QStringList();
+    QTest::newRow("refused") << true << QString() << u"kept"_qs << QString() << QStringList();
+    QTest::newRow("text without an address")
+        << false << u"just words"_qs << u"just words"_qs << invalid << QStringList();
+    QTest::newRow("a link") << false << youtube << QString() << QString() << QStringList{youtube};
+}
+
+void TestQueueScreenState::paste()
+{
+    QFETCH(bool, refuses);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, input);
+    QFETCH(QString, error);
+    QFETCH(QStringList, items);
+    m_screen->setInput(u"kept"_qs);
+    m_clipboard.content = clipboard;
+    m_clipboard.refuses = refuses;
+
+    QCoro::waitFor(m_screen->runPaste());
+
+    QCOMPARE(m_screen->input(), input);
+    QCOMPARE(m_screen->error(), error);
+    QCOMPARE(queue().items(), items);
+}
+
+QTEST_GUILESS_MAIN(TestQueueScreenState)
+#include "tst_queue_screen_state.moc"
