@@ -27,7 +27,9 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
                            Endpoints endpoints, QObject *parent)
     : QObject(parent), m_state(state), m_clipboard(clipboard), m_notify(notify),
       m_endpoints(std::move(endpoints)),
-      m_resolver(m_network, m_endpoints.resolver)
+      m_resolver(m_network, m_endpoints.resolver),
+      m_inbox(m_state, m_resolver, [this] { m_router.push(QStringLiteral("/play")); },
+              m_channels.channel(ShareInbox::channelName, MethodChannelHub::Side::app))
 {
     theApp = this;
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
@@ -35,11 +37,7 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
     m_notify.onNotificationTap = [self] {
         if (!self)
             return;
-        if (self->m_window) {
-            self->m_window->showNormal();
-            self->m_window->raise();
-            self->m_window->requestActivate();
-        }
+        self->bringWindowForward();
         self->m_router.push(QStringLiteral("/play"));
     };
     WidgetsBridge &bridge = WidgetsBridge::instance();
@@ -157,6 +155,30 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
 {
     m_window = window;
     m_lifecycle.watchWindow(window);
+    // Once something is on screen, so that opening the player can navigate.
+    connect(window, &QQuickWindow::frameSwapped, this, [this] { m_inbox.start(); },
+            Qt::SingleShotConnection);
+}
+
+void QuillmoorApp::bringWindowForward()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void QuillmoorApp::drop(const QList<QUrl> &urls, const QString &text)
+{
+    QStringList texts;
+    for (const QUrl &url : urls)
+        texts.append(url.toString());
+    if (texts.isEmpty() && !text.isEmpty())
+        texts.append(text);
+    if (!texts.isEmpty())
+        emit dropped(texts);
 }
 
 void QuillmoorApp::openRoute(const QString &path)
@@ -189,6 +211,7 @@ void QuillmoorApp::lifecycleChanged(Lifecycle::State state)
 {
     switch (state) {
     case Lifecycle::State::resumed:
+        m_inbox.consume();
         m_notify.clearPaused();
         break;
     case Lifecycle::State::paused:
@@ -244,7 +267,7 @@ Endpoints builtEndpoints(const LocalServer &server)
 
 } // namespace
 
-RunningApp::RunningApp() : prefs(PreferenceStore::defaultPath())
+RunningApp::RunningApp(const LaunchRequest &request) : prefs(PreferenceStore::defaultPath())
 {
     prefs.open();
     state = std::make_unique<StateContainer>(prefs);
@@ -252,10 +275,19 @@ RunningApp::RunningApp() : prefs(PreferenceStore::defaultPath())
     server.listen();
     m_root = std::make_unique<QuillmoorApp>(*state, clipboard, Notify::instance(),
                                           builtEndpoints(server));
+    shared = std::make_unique<SharedTexts>(m_root->channels().channel(
+        ShareInbox::channelName, MethodChannelHub::Side::native));
+    QObject::connect(m_root.get(), &QuillmoorApp::dropped, m_root.get(),
+                     [this](const QStringList &texts) { shared->arrive(texts); });
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     loadMainWindow(engine);
     initAds();
+    // The inbox fetches these once the window has drawn its first frame.
+    if (!request.texts.isEmpty())
+        shared->arrive(request.texts);
+    if (request.route)
+        WidgetsBridge::instance().onRoute(*request.route);
 }
 
 RunningApp::~RunningApp() = default;
@@ -266,8 +298,11 @@ QQuickWindow *RunningApp::window() const
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
 }
 
-int runQuillmoor(QGuiApplication &application)
+void RunningApp::receive(const LaunchRequest &request)
 {
-    RunningApp app;
-    return application.exec();
+    m_root->bringWindowForward();
+    if (!request.texts.isEmpty())
+        shared->arrive(request.texts);
+    if (request.route)
+        WidgetsBridge::instance().onRoute(*request.route);
 }

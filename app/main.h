@@ -5,9 +5,14 @@
 #include "platform/clipboard.h"
 #include "platform/preference_store.h"
 #include "link_resolver.h"
+#include "platform/launch_request.h"
 #include "platform/lifecycle.h"
+#include "platform/method_channel.h"
+#include "platform/shared_texts.h"
+#include "platform/single_instance.h"
 #include "queue.h"
 #include "router.h"
+#include "share_inbox.h"
 #include "state.h"
 #include "string_table.h"
 #include "ui/home_state.h"
@@ -26,7 +31,6 @@
 
 class Clipboard;
 class Notify;
-class QGuiApplication;
 
 // Where the app finds its two services: the link-resolving endpoint and the player page base.
 struct Endpoints {
@@ -67,6 +71,8 @@ public:
     PlayingNotifier *playing();
     AppPip *pip() { return &m_pip; }
     Lifecycle &lifecycle() { return m_lifecycle; }
+    // The channels between the app and the desktop's native side.
+    MethodChannelHub &channels() { return m_channels; }
     const Endpoints &endpoints() const { return m_endpoints; }
 
     // The state of a home screen view, destroyed with it.
@@ -95,9 +101,16 @@ public:
     // A route asked for from outside the app: "/" replaces the whole stack, any other path
     // is pushed on top.
     void openRoute(const QString &path);
+    // Restores the main window if minimised and asks for it to be in front.
+    void bringWindowForward();
+
+    // Links or text dropped onto the window: the addresses when there are any, else the text.
+    Q_INVOKABLE void drop(const QList<QUrl> &urls, const QString &text);
 
 signals:
     void noticeRequested(const QString &text);
+    // Texts the user brought into the app by dropping them; they go the way of shared links.
+    void dropped(const QStringList &texts);
 
 private:
     // Starts notifications, then re-arms the Sunday reminder when permission was asked
@@ -119,6 +132,8 @@ private:
     AppPip m_pip;
     QNetworkAccessManager m_network;
     LinkResolver m_resolver;
+    MethodChannelHub m_channels;
+    ShareInbox m_inbox;
     QPointer<QQuickWindow> m_window;
     QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
 };
@@ -131,11 +146,16 @@ void loadMainWindow(QQmlApplicationEngine &engine);
 // around it, the platform layers, the root, and the main window shown.
 class RunningApp {
 public:
-    RunningApp();
+    // `request` is what the command line of this start asked for.
+    explicit RunningApp(const LaunchRequest &request = {});
     ~RunningApp();
     QQuickWindow *window() const;
     QuillmoorApp &root() { return *m_root; }
     QUrl pageServer() const { return server.baseUrl(); }
+
+    // A later start's request: its texts are shared into the app, its route opened, and the
+    // window comes forward.
+    void receive(const LaunchRequest &request);
 
 private:
     PreferenceStore prefs;
@@ -143,9 +163,6 @@ private:
     SystemClipboard clipboard;
     LocalServer server;
     std::unique_ptr<QuillmoorApp> m_root;
+    std::unique_ptr<SharedTexts> shared;
     QQmlApplicationEngine engine;
 };
-
-// The app's start: a RunningApp, then the event loop until the last window closes. Returns
-// the exit code.
-int runQuillmoor(QGuiApplication &application);

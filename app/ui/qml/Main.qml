@@ -40,6 +40,16 @@ ApplicationWindow {
         function onPopped() { stack.pop() }
     }
 
+    // Links or text dropped anywhere on the window go the way of shared links.
+    DropArea {
+        objectName: "dropArea"
+        anchors.fill: parent
+        onDropped: (drop) => {
+            App.drop(drop.urls, drop.text)
+            drop.accept(Qt.CopyAction)
+        }
+    }
+
     // Transient notices ("End of the queue.", "Added to the queue.") at the bottom.
     Notice { id: notice }
     Connections {
