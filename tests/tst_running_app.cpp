@@ -22,6 +22,7 @@ private slots:
     void laterStartOpensItsRoute_data();
     void laterStartOpensItsRoute();
     void laterStartWhilePlayingQueuesBehind();
+    void minimisingPausesThePlayer();
     void dropOntoTheWindow_data();
     void dropOntoTheWindow();
 
@@ -92,6 +93,15 @@ void TestRunningApp::laterStartWhilePlayingQueuesBehind()
     app.receive(parseLaunchArguments({u"quillmoor"_qs, clip(u"clip-3s.webm"_qs)}));
     QTRY_COMPARE(queue(app), QStringList({clip(u"clip-60s.webm"_qs), clip(u"clip-3s.webm"_qs)}));
     QCOMPARE(app.root().queue()->index(), 0);
+}
+
+void TestRunningApp::minimisingPausesThePlayer()
+{
+    RunningApp app(parseLaunchArguments({u"quillmoor"_qs, clip(u"clip-60s.webm"_qs)}));
+    QTRY_VERIFY(app.root().playing()->value());
+
+    app.window()->showMinimized();
+    QTRY_VERIFY(!app.root().playing()->value()); // the page itself reports the pause
 }
 
 void TestRunningApp::dropOntoTheWindow_data()
