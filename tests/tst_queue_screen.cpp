@@ -43,8 +43,6 @@ private slots:
 private:
     // Opens the queue screen on `links`, the entry at `index` current.
     void openQueue(const QStringList &links = {}, int index = 0);
-    void waitForScreens();
-    void click(QQuickItem *item);
     QQuickItem *row(int position);
     QQuickItem *inRow(int position, const QString &objectName);
     // Presses the handle of a row, moves it by `dy` in steps until the row is dragged, then
@@ -81,22 +79,9 @@ void TestQueueScreen::openQueue(const QStringList &links, int index)
     queue().playAt(index);
     m_harness->app.router()->push(u"/queue"_qs);
     QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_qs);
-    waitForScreens();
+    m_harness->waitForScreens();
     if (!links.isEmpty())
         QTRY_VERIFY(row(int(links.size()) - 1));
-}
-
-void TestQueueScreen::waitForScreens()
-{
-    // Screens slide in and out: act once they are in place.
-    auto *stack = m_harness->window()->findChild<QQuickItem *>(u"screens"_qs);
-    QTRY_VERIFY(!stack->property("busy").toBool());
-}
-
-void TestQueueScreen::click(QQuickItem *item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(m_harness->window(), Qt::LeftButton, {}, centreOf(item));
 }
 
 QQuickItem *TestQueueScreen::row(int position)
@@ -154,7 +139,7 @@ void TestQueueScreen::fullQueue()
 
     // Pasting a recognised link says the queue is full and keeps it in the field.
     m_harness->clipboard.content = tiktok;
-    click(m_harness->find(u"queuePaste"_qs));
+    m_harness->click(m_harness->find(u"queuePaste"_qs));
     QTRY_VERIFY(isShown(u"queueError"_qs));
     QCOMPARE(m_harness->find(u"queueError"_qs)->property("text").toString(),
              u"The queue is full (10 links max)."_qs);
@@ -201,9 +186,9 @@ void TestQueueScreen::addFromTheField()
     if (how == u"paste") {
         m_harness->clipboard.content = text;
         m_harness->find(u"linkField"_qs)->setProperty("text", u"replaced"_qs);
-        click(m_harness->find(u"queuePaste"_qs));
+        m_harness->click(m_harness->find(u"queuePaste"_qs));
     } else {
-        click(field);
+        m_harness->click(field);
         QTRY_VERIFY(field->hasActiveFocus());
         for (const QChar ch : text)
             QTest::keyClick(m_harness->window(), ch.toLatin1());
@@ -211,7 +196,7 @@ void TestQueueScreen::addFromTheField()
         if (how == u"return")
             QTest::keyClick(m_harness->window(), Qt::Key_Return);
         else
-            click(m_harness->find(u"queueAdd"_qs));
+            m_harness->click(m_harness->find(u"queueAdd"_qs));
     }
     QTRY_COMPARE(queue().items(), QStringList({a, tiktok, b}));
     QTRY_COMPARE(field->property("text").toString(), QString());
@@ -226,14 +211,14 @@ void TestQueueScreen::busyDisablesOnlyAdd()
     openQueue();
     m_service->hold();
     m_harness->find(u"linkField"_qs)->setProperty("text", tiktokShort);
-    click(m_harness->find(u"queueAdd"_qs));
+    m_harness->click(m_harness->find(u"queueAdd"_qs));
     QTRY_COMPARE(m_service->asked.size(), 1);
     QVERIFY(!m_harness->find(u"queueAdd"_qs)->isEnabled());
     QVERIFY(m_harness->find(u"queuePaste"_qs)->isEnabled());
     QVERIFY(m_harness->find(u"queueField"_qs)->isEnabled());
 
     m_harness->clipboard.content = a;
-    click(m_harness->find(u"queuePaste"_qs));
+    m_harness->click(m_harness->find(u"queuePaste"_qs));
     QTRY_COMPARE(queue().items(), QStringList{a});
 
     m_service->release();
@@ -244,7 +229,7 @@ void TestQueueScreen::busyDisablesOnlyAdd()
 void TestQueueScreen::tapPlaysThatRow()
 {
     openQueue({a, b, c}, 0);
-    click(row(2));
+    m_harness->click(row(2));
     QTRY_COMPARE(m_harness->app.router()->stack().last(), u"/play"_qs);
     QCOMPARE(queue().items(), QStringList({a, b, c}));
     QCOMPARE(queue().index(), 2);
@@ -296,7 +281,7 @@ void TestQueueScreen::swipeRemovesTheRow()
 void TestQueueScreen::sameLinkTwice()
 {
     openQueue({a, b, a}, 1);
-    click(inRow(2, u"removeButton"_qs));
+    m_harness->click(inRow(2, u"removeButton"_qs));
     QTRY_COMPARE(queue().items(), QStringList({a, b}));
 
     openQueue({a, b, a}, 1);
@@ -308,7 +293,7 @@ void TestQueueScreen::sameLinkTwice()
     for (int position : {2, 0}) {
         m_harness->app.router()->go(u"/"_qs);
         openQueue({a, b, a}, 1);
-        click(row(position));
+        m_harness->click(row(position));
         QTRY_COMPARE(m_harness->app.router()->stack().last(), u"/play"_qs);
         QCOMPARE(queue().index(), position);
     }
@@ -317,15 +302,14 @@ void TestQueueScreen::sameLinkTwice()
 void TestQueueScreen::clearAndPlayQueue()
 {
     openQueue({a, b, c}, 1);
-    click(m_harness->find(u"playQueueButton"_qs));
+    m_harness->click(m_harness->find(u"playQueueButton"_qs));
     QTRY_COMPARE(m_harness->app.router()->stack(), QStringList({u"/"_qs, u"/queue"_qs, u"/play"_qs}));
     QCOMPARE(queue().items(), QStringList({a, b, c}));
     QCOMPARE(queue().index(), 1);
 
     m_harness->app.router()->pop();
     QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_qs);
-    waitForScreens();
-    click(m_harness->find(u"clearButton"_qs));
+    m_harness->click(m_harness->find(u"clearButton"_qs));
     QTRY_VERIFY(isShown(u"queueEmpty"_qs));
     QCOMPARE(queue().items(), QStringList());
     QVERIFY(!isShown(u"clearButton"_qs));

@@ -22,19 +22,9 @@ private slots:
     void queueInBothLanguages();
 
 private:
-    static void click(AppHarness &harness, QQuickItem *item);
     static bool isShown(QQuickItem *item) { return item && item->isVisible(); }
     static int visibleLinkTiles(QQuickItem *item);
 };
-
-void TestScreens::click(AppHarness &harness, QQuickItem *item)
-{
-    QVERIFY(item);
-    // Screens slide in: click once they are in place.
-    QTRY_VERIFY(!harness.window()->findChild<QQuickItem *>(u"screens"_qs)->property("busy").toBool());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
-}
 
 int TestScreens::visibleLinkTiles(QQuickItem *item)
 {
@@ -77,7 +67,7 @@ void TestScreens::homeWithHistoryAndQueue()
     QCOMPARE(visibleLinkTiles(harness.screen()), 5);
     harness.screenshot(u"home-history-queue.png"_qs);
 
-    click(harness, harness.find(u"clearRecent"_qs));
+    harness.click(harness.find(u"clearRecent"_qs));
     QTRY_VERIFY(isShown(harness.find(u"howItWorks"_qs)));
     QCOMPARE(harness.state.recentProvider().value(), QStringList());
 }
@@ -88,24 +78,24 @@ void TestScreens::chromeNavigates()
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     QTRY_VERIFY(harness.find(u"historyButton"_qs));
 
-    click(harness, harness.find(u"historyButton"_qs));
+    harness.click(harness.find(u"historyButton"_qs));
     QTRY_COMPARE(harness.screen()->objectName(), u"historyScreen"_qs);
-    click(harness, harness.find(u"historyButton"_qs)); // a second history screen stacks
+    harness.click(harness.find(u"historyButton"_qs)); // a second history screen stacks
     QTRY_COMPARE(harness.app.router()->stack(), QStringList({u"/"_qs, u"/history"_qs, u"/history"_qs}));
 
-    click(harness, harness.find(u"backLink"_qs));
+    harness.click(harness.find(u"backLink"_qs));
     QTRY_COMPARE(harness.app.router()->stack(), QStringList({u"/"_qs, u"/history"_qs}));
 
-    click(harness, harness.find(u"settingsButton"_qs));
+    harness.click(harness.find(u"settingsButton"_qs));
     QTRY_COMPARE(harness.screen()->objectName(), u"settingsScreen"_qs);
-    click(harness, harness.find(u"brand"_qs)); // home from any depth
+    harness.click(harness.find(u"brand"_qs)); // home from any depth
     QTRY_COMPARE(harness.app.router()->stack(), QStringList{u"/"_qs});
     QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
 
     // A screen alone on the stack goes home by its back link.
     harness.app.router()->go(u"/queue"_qs);
     QTRY_COMPARE(harness.screen()->objectName(), u"queueScreen"_qs);
-    click(harness, harness.find(u"backLink"_qs));
+    harness.click(harness.find(u"backLink"_qs));
     QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
     QCOMPARE(harness.app.router()->stack(), QStringList{u"/"_qs});
 
@@ -135,10 +125,10 @@ void TestScreens::historyReplaysAndRequeues()
         nine.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
     harness.state.queueProvider().start(nine);
     QObject *notice = harness.window()->findChild<QObject *>(u"notice"_qs);
-    click(harness, harness.find(u"addButton"_qs)); // the first row's
+    harness.click(harness.find(u"addButton"_qs)); // the first row's
     QCOMPARE(harness.state.queueProvider().value().items.last(), u"https://youtu.be/watched1abc"_qs);
     QTRY_COMPARE(notice->property("text").toString(), u"Added to the queue."_qs);
-    click(harness, harness.find(u"addButton"_qs));
+    harness.click(harness.find(u"addButton"_qs));
     QCOMPARE(harness.state.queueProvider().value().items.size(), 10);
     QTRY_COMPARE(notice->property("text").toString(), u"The queue is full (10 links max)."_qs);
 
@@ -161,7 +151,7 @@ void TestScreens::settingsInBothLanguages()
     QVERIFY(harness.find(u"lang_en"_qs)->property("checked").toBool());
     harness.screenshot(u"settings-en.png"_qs);
 
-    click(harness, harness.find(u"lang_fr"_qs));
+    harness.click(harness.find(u"lang_fr"_qs));
     QTRY_COMPARE(harness.state.langProvider().value(), u"fr"_qs);
     QTRY_VERIFY(harness.find(u"lang_fr"_qs)->property("checked").toBool());
     QVERIFY(!harness.find(u"lang_en"_qs)->property("checked").toBool());
@@ -180,7 +170,7 @@ void TestScreens::settingsInBothLanguages()
 
     // Off flips at once, nothing asked.
     QVERIFY(harness.find(u"weeklySwitch"_qs)->property("checked").toBool());
-    click(harness, harness.find(u"weeklySwitch"_qs));
+    harness.click(harness.find(u"weeklySwitch"_qs));
     QTRY_VERIFY(!harness.state.weeklyProvider().value());
     QTRY_VERIFY(!harness.find(u"weeklySwitch"_qs)->property("checked").toBool());
 }
@@ -201,7 +191,7 @@ void TestScreens::errorKeepsItsLanguage()
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     QTRY_VERIFY(harness.find(u"playButton"_qs));
-    click(harness, harness.find(u"playButton"_qs)); // empty field: "invalid"
+    harness.click(harness.find(u"playButton"_qs)); // empty field: "invalid"
     QTRY_VERIFY(isShown(harness.find(u"errorLine"_qs)));
     const QString english = harness.find(u"errorLine"_qs)->property("text").toString();
 

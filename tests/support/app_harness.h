@@ -39,12 +39,27 @@ struct AppHarness {
         return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
     }
 
+    // Returns once screens stopped sliding in and out.
+    void waitForScreens() const
+    {
+        auto *stack = window()->findChild<QQuickItem *>(QStringLiteral("screens"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+    }
+
+    // Clicks the middle of `item`, once screens are in place.
+    void click(QQuickItem *item) const
+    {
+        QVERIFY(item);
+        waitForScreens();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
     // Saves a picture of the window in <build>/screenshots, once screens stopped sliding.
     void screenshot(const QString &name) const
     {
         QDir().mkpath(QStringLiteral(QUILLMOOR_SCREENSHOTS));
-        auto *stack = window()->findChild<QQuickItem *>(QStringLiteral("screens"));
-        QTRY_VERIFY(!stack->property("busy").toBool());
+        waitForScreens();
         QVERIFY(window()->grabWindow().save(QStringLiteral(QUILLMOOR_SCREENSHOTS "/") + name));
     }
 
