@@ -283,11 +283,8 @@ RunningApp::RunningApp(const LaunchRequest &request) : prefs(PreferenceStore::de
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     loadMainWindow(engine);
     initAds();
-    // The inbox fetches these once the window has drawn its first frame.
-    if (!request.texts.isEmpty())
-        shared->arrive(request.texts);
-    if (request.route)
-        WidgetsBridge::instance().onRoute(*request.route);
+    // Texts wait for the inbox, which fetches them once the window has drawn its first frame.
+    take(request);
 }
 
 RunningApp::~RunningApp() = default;
@@ -301,6 +298,11 @@ QQuickWindow *RunningApp::window() const
 void RunningApp::receive(const LaunchRequest &request)
 {
     m_root->bringWindowForward();
+    take(request);
+}
+
+void RunningApp::take(const LaunchRequest &request)
+{
     if (!request.texts.isEmpty())
         shared->arrive(request.texts);
     if (request.route)

@@ -158,6 +158,9 @@ public:
     void receive(const LaunchRequest &request);
 
 private:
+    // Shares the request's texts into the app and opens its route.
+    void take(const LaunchRequest &request);
+
     PreferenceStore prefs;
     std::unique_ptr<StateContainer> state;
     SystemClipboard clipboard;

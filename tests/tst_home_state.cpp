@@ -48,9 +48,7 @@ private:
 
     std::unique_ptr<FreshState> m_fresh;
     std::unique_ptr<Router> m_router;
-    std::unique_ptr<ResolveStandIn> m_service;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<LinkResolver> m_resolver;
+    std::unique_ptr<StandInResolver> m_links;
     FakeClipboard m_clipboard;
     QPointer<HomeState> m_home;
 };
@@ -59,10 +57,8 @@ void TestHomeState::init()
 {
     m_fresh = std::make_unique<FreshState>();
     m_router = std::make_unique<Router>();
-    m_service = std::make_unique<ResolveStandIn>();
-    m_service->fullAddresses.insert(tiktokShort, tiktok);
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_resolver = std::make_unique<LinkResolver>(*m_network, m_service->endpoint());
+    m_links = std::make_unique<StandInResolver>();
+    m_links->service.fullAddresses.insert(tiktokShort, tiktok);
     m_clipboard = FakeClipboard();
     makeHome();
 }
@@ -74,7 +70,7 @@ void TestHomeState::cleanup()
 
 void TestHomeState::makeHome()
 {
-    m_home = new HomeState(m_fresh->state, *m_router, m_clipboard, *m_resolver);
+    m_home = new HomeState(m_fresh->state, *m_router, m_clipboard, m_links->resolver);
 }
 
 void TestHomeState::open_data()
@@ -129,20 +125,20 @@ void TestHomeState::capitalSchemeFailsAtOnce()
     QCoro::waitFor(m_home->runOpen());
     QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs);
     QCOMPARE(busy.count(), 0);
-    QVERIFY(m_service->asked.isEmpty());
+    QVERIFY(m_links->service.asked.isEmpty());
 }
 
 void TestHomeState::leavingWhileResolvingQueuesNothing()
 {
-    m_service->hold();
+    m_links->service.hold();
     QSignalSpy pushed(m_router.get(), &Router::pushed);
     m_home->setInput(tiktokShort);
     auto run = m_home->runOpen();
     QVERIFY(m_home->busy());
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 1, 10000);
 
     delete m_home; // the screen goes
-    m_service->release();
+    m_links->service.release();
     QCoro::waitFor(std::move(run));
 
     QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList());

@@ -1,6 +1,7 @@
 #include "queue.h"
 #include "router.h"
 #include "support/app_harness.h"
+#include "support/sample_links.h"
 #include "support/resolve_stand_in.h"
 
 #include <QSignalSpy>
@@ -128,10 +129,7 @@ void TestQueueScreen::emptyQueue()
 
 void TestQueueScreen::fullQueue()
 {
-    QStringList ten;
-    for (int i = 0; i < 10; ++i)
-        ten.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
-    openQueue(ten);
+    openQueue(queuedLinks(10));
     QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"10/10"_qs);
     QVERIFY(!m_harness->find(u"queueField"_qs)->isEnabled());
     QVERIFY(!m_harness->find(u"queueAdd"_qs)->isEnabled());
@@ -143,7 +141,7 @@ void TestQueueScreen::fullQueue()
     QTRY_VERIFY(isShown(u"queueError"_qs));
     QCOMPARE(m_harness->find(u"queueError"_qs)->property("text").toString(),
              u"The queue is full (10 links max)."_qs);
-    QCOMPARE(queue().items(), ten);
+    QCOMPARE(queue().items(), queuedLinks(10));
     QCOMPARE(m_harness->find(u"linkField"_qs)->property("text").toString(), tiktok);
 }
 

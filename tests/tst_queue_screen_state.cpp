@@ -5,6 +5,7 @@
 #include "support/fake_clipboard.h"
 #include "support/fresh_state.h"
 #include "support/resolve_stand_in.h"
+#include "support/sample_links.h"
 #include "ui/queue_screen_state.h"
 
 #include <QCoroTask>
@@ -22,14 +23,6 @@ const QString tiktokShort2 = u"https://vm.tiktok.com/ZMdef456/"_qs;
 const QString unresolvable = u"https://vm.tiktok.com/unknown/"_qs;
 const QString invalid = u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs;
 const QString queueFull = u"The queue is full (10 links max)."_qs;
-
-QStringList queued(int count)
-{
-    QStringList links;
-    for (int i = 0; i < count; ++i)
-        links.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
-    return links;
-}
 
 } // namespace
 
@@ -52,9 +45,7 @@ private:
 
     std::unique_ptr<FreshState> m_fresh;
     std::unique_ptr<Router> m_router;
-    std::unique_ptr<ResolveStandIn> m_service;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<LinkResolver> m_resolver;
+    std::unique_ptr<StandInResolver> m_links;
     FakeClipboard m_clipboard;
     QPointer<QueueScreenState> m_screen;
 };
@@ -63,13 +54,11 @@ void TestQueueScreenState::init()
 {
     m_fresh = std::make_unique<FreshState>();
     m_router = std::make_unique<Router>();
-    m_service = std::make_unique<ResolveStandIn>();
-    m_service->fullAddresses.insert(tiktokShort, tiktok);
-    m_service->fullAddresses.insert(tiktokShort2, tiktok2);
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_resolver = std::make_unique<LinkResolver>(*m_network, m_service->endpoint());
+    m_links = std::make_unique<StandInResolver>();
+    m_links->service.fullAddresses.insert(tiktokShort, tiktok);
+    m_links->service.fullAddresses.insert(tiktokShort2, tiktok2);
     m_clipboard = FakeClipboard();
-    m_screen = new QueueScreenState(m_fresh->state, *m_router, m_clipboard, *m_resolver);
+    m_screen = new QueueScreenState(m_fresh->state, *m_router, m_clipboard, m_links->resolver);
 }
 
 void TestQueueScreenState::cleanup()
@@ -110,7 +99,7 @@ void TestQueueScreenState::add()
     QFETCH(QString, error);
     QFETCH(bool, emptied);
     QFETCH(bool, resolves);
-    queue().start(queued(before));
+    queue().start(queuedLinks(before));
     queue().playAt(before - 1);
     const int index = queue().index();
     QSignalSpy busy(m_screen.data(), &QueueScreenState::busyChanged);
@@ -118,7 +107,7 @@ void TestQueueScreenState::add()
     m_screen->setInput(field);
     QCoro::waitFor(m_screen->runAdd());
 
-    QCOMPARE(queue().items(), queued(before) + added);
+    QCOMPARE(queue().items(), queuedLinks(before) + added);
     QCOMPARE(queue().index(), index == -1 && !added.isEmpty() ? 0 : index);
     QCOMPARE(m_screen->error(), error);
     QCOMPARE(m_screen->input(), emptied ? QString() : field);
@@ -140,27 +129,27 @@ void TestQueueScreenState::messagesFollowTheLanguage()
 // the busy flag, the field and the message.
 void TestQueueScreenState::interleavedFlows()
 {
-    m_service->hold();
+    m_links->service.hold();
     m_screen->setInput(tiktokShort + u" "_qs + tiktokShort2);
     auto first = m_screen->runAdd();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 1, 10000);
     m_screen->setInput(unresolvable);
     auto second = m_screen->runAdd();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 2, 10000);
     QVERIFY(m_screen->busy());
 
     // Both waiting links are answered; the first flow's next link waits again.
-    m_service->release();
-    m_service->hold();
+    m_links->service.release();
+    m_links->service.hold();
     QTRY_VERIFY_WITH_TIMEOUT(second.isReady(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 3, 10000);
     QCOMPARE(queue().items(), QStringList{tiktok});
     QVERIFY(!m_screen->busy());
     QCOMPARE(m_screen->error(), invalid);
     QCOMPARE(m_screen->input(), unresolvable);
     QVERIFY(!first.isReady());
 
-    m_service->release();
+    m_links->service.release();
     QCoro::waitFor(std::move(first));
     QCOMPARE(queue().items(), QStringList({tiktok, tiktok2}));
     QVERIFY(!m_screen->busy());
@@ -171,17 +160,17 @@ void TestQueueScreenState::interleavedFlows()
 void TestQueueScreenState::leavingWhileResolving()
 {
     queue().start({youtube});
-    m_service->hold();
+    m_links->service.hold();
     m_screen->setInput(tiktokShort + u" "_qs + tiktokShort2 + u" https://youtu.be/after1abc"_qs);
     auto run = m_screen->runAdd();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 1, 10000);
-    m_service->release();
-    m_service->hold();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->asked.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 1, 10000);
+    m_links->service.release();
+    m_links->service.hold();
+    QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 2, 10000);
     QCOMPARE(queue().items(), QStringList({youtube, tiktok}));
 
     delete m_screen; // the screen goes while the second link is resolved
-    m_service->release();
+    m_links->service.release();
     QCoro::waitFor(std::move(run));
 
     QCOMPARE(queue().items(), QStringList({youtube, tiktok}));

@@ -5,6 +5,7 @@
 #include "support/fake_clipboard.h"
 #include "support/fresh_state.h"
 #include "support/recording_notification_server.h"
+#include "support/sample_links.h"
 #include "ui/player_handle.h"
 #include "widgets_bridge.h"
 
@@ -20,14 +21,6 @@ public:
     void play() override {}
     void pause() override { ++pauses; }
 };
-
-QStringList links(int count)
-{
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
-    return list;
-}
 
 } // namespace
 
@@ -108,7 +101,7 @@ void TestRootReactions::pausedNoticeCountsWhatWaits()
     QFETCH(int, current);
     QFETCH(QString, body);
     QueueNotifier &queue = m_fresh->state.queueProvider();
-    queue.start(links(queued));
+    queue.start(queuedLinks(queued));
     if (current >= 0)
         queue.playAt(current);
     QVERIFY(startRoot());

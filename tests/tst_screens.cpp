@@ -2,6 +2,7 @@
 #include "router.h"
 #include "string_table.h"
 #include "support/app_harness.h"
+#include "support/sample_links.h"
 
 #include <QQmlProperty>
 
@@ -120,10 +121,7 @@ void TestScreens::historyReplaysAndRequeues()
     harness.screenshot(u"history-en.png"_qs);
 
     // Add on a queue of 9 takes the link; on a full queue it says so and changes nothing.
-    QStringList nine;
-    for (int i = 0; i < 9; ++i)
-        nine.append(u"https://youtu.be/queued%1abc"_qs.arg(i));
-    harness.state.queueProvider().start(nine);
+    harness.state.queueProvider().start(queuedLinks(9));
     QObject *notice = harness.window()->findChild<QObject *>(u"notice"_qs);
     harness.click(harness.find(u"addButton"_qs)); // the first row's
     QCOMPARE(harness.state.queueProvider().value().items.last(), u"https://youtu.be/watched1abc"_qs);

@@ -72,9 +72,7 @@ private:
     std::unique_ptr<ShareInbox> makeInbox();
 
     std::unique_ptr<FreshState> m_fresh;
-    std::unique_ptr<ResolveStandIn> m_service;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<LinkResolver> m_resolver;
+    std::unique_ptr<StandInResolver> m_links;
     std::unique_ptr<MethodChannelHub> m_hub;
     int m_opened = 0;
 };
@@ -82,10 +80,8 @@ private:
 void TestShareInbox::init()
 {
     m_fresh = std::make_unique<FreshState>();
-    m_service = std::make_unique<ResolveStandIn>();
-    m_service->fullAddresses.insert(tiktokShort, tiktok);
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_resolver = std::make_unique<LinkResolver>(*m_network, m_service->endpoint());
+    m_links = std::make_unique<StandInResolver>();
+    m_links->service.fullAddresses.insert(tiktokShort, tiktok);
     m_hub = std::make_unique<MethodChannelHub>();
     m_opened = 0;
     m_fresh->state.queueProvider().start({previous});
@@ -94,15 +90,13 @@ void TestShareInbox::init()
 void TestShareInbox::cleanup()
 {
     m_hub.reset();
-    m_resolver.reset();
-    m_network.reset();
-    m_service.reset();
+    m_links.reset();
     m_fresh.reset();
 }
 
 std::unique_ptr<ShareInbox> TestShareInbox::makeInbox()
 {
-    return std::make_unique<ShareInbox>(m_fresh->state, *m_resolver, [this] { ++m_opened; },
+    return std::make_unique<ShareInbox>(m_fresh->state, m_links->resolver, [this] { ++m_opened; },
                                         m_hub->channel(shareChannel, Side::app));
 }
 
@@ -265,16 +259,16 @@ void TestShareInbox::sharedIsAnsweredOnceHandled()
     });
     const auto inbox = makeInbox();
     inbox->start();
-    m_service->hold();
+    m_links->service.hold();
     pending = {tiktokShort};
 
     const auto reply = std::make_shared<std::optional<MethodReply>>();
     call(native, u"shared"_qs, reply);
-    QTRY_COMPARE(m_service->asked, QStringList{tiktokShort});
+    QTRY_COMPARE(m_links->service.asked, QStringList{tiktokShort});
     QVERIFY(!reply->has_value());
     QCOMPARE(m_opened, 0);
 
-    m_service->release();
+    m_links->service.release();
     QTRY_VERIFY(reply->has_value());
     QVERIFY((*reply)->ok());
     QVERIFY(!(*reply)->value.isValid());
@@ -323,13 +317,13 @@ void TestShareInbox::inboxGoneWhileResolving()
     SharedTexts native(m_hub->channel(shareChannel, Side::native));
     auto inbox = makeInbox();
     inbox->start();
-    m_service->hold();
+    m_links->service.hold();
     native.arrive({tiktokShort, youtube});
-    QTRY_COMPARE(m_service->asked, QStringList{tiktokShort});
-    QSignalSpy answered(m_network.get(), &QNetworkAccessManager::finished);
+    QTRY_COMPARE(m_links->service.asked, QStringList{tiktokShort});
+    QSignalSpy answered(&m_links->network, &QNetworkAccessManager::finished);
 
     inbox.reset();
-    m_service->release();
+    m_links->service.release();
 
     QTRY_COMPARE(answered.count(), 1);
     QCOMPARE(m_fresh->state.queueProvider().items(), QStringList{previous});

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "link_resolver.h"
+
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,4 +70,11 @@ private:
     QTcpServer m_server;
     bool m_held = false;
     QList<std::pair<QPointer<QTcpSocket>, QString>> m_waiting;
+};
+
+// A LinkResolver whose endpoint is a ResolveStandIn, as the app's screens get theirs.
+struct StandInResolver {
+    ResolveStandIn service;
+    QNetworkAccessManager network;
+    LinkResolver resolver{network, service.endpoint()};
 };

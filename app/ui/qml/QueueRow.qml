@@ -67,7 +67,7 @@ Item {
             color: card.down ? Qt.lighter(Theme.card, 1.25) : Theme.card
             radius: Theme.cardRadius
             border.width: row.current ? 2 : 0
-            border.color: "#7A5CD6"
+            border.color: row.tint
         }
         contentItem: RowLayout {
             spacing: 14
