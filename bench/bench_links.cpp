@@ -4,16 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString typicalLinks[] = {
-    QStringLiteral("https://youtu.be/dQw4w9WgXcQ?si=abcdef"),
-    QStringLiteral("https://www.youtube.com/watch?app=desktop&v=dQw4w9WgXcQ&t=42s"),
-    QStringLiteral("https://www.tiktok.com/@some.creator/video/7312345678901234567?lang=en"),
-    QStringLiteral("https://www.tiktok.com/@some.creator/live"),
-    QStringLiteral("https://cdn.example.org/streams/index.m3u8?token=abc"),
-    QStringLiteral("https://www.instagram.com/reel/Cabcdef/"),
-    QStringLiteral("Look at this one! https://example.org/some/page and tell me"),
+    u"https://youtu.be/dQw4w9WgXcQ?si=abcdef"_s,
+    u"https://www.youtube.com/watch?app=desktop&v=dQw4w9WgXcQ&t=42s"_s,
+    u"https://www.tiktok.com/@some.creator/video/7312345678901234567?lang=en"_s,
+    u"https://www.tiktok.com/@some.creator/live"_s,
+    u"https://cdn.example.org/streams/index.m3u8?token=abc"_s,
+    u"https://www.instagram.com/reel/Cabcdef/"_s,
+    u"Look at this one! https://example.org/some/page and tell me"_s,
 };
 
 void parseTypicalLink(benchmark::State &state)
@@ -31,7 +33,7 @@ QString largePaste(const QString &filler)
     QString text;
     while (text.size() < 512 * 1024) // 512 Ki UTF-16 units = 1 MiB
         text += filler;
-    return text + QStringLiteral(" https://www.youtube.com/watch?x=1&v=dQw4w9WgXcQ");
+    return text + u" https://www.youtube.com/watch?x=1&v=dQw4w9WgXcQ"_s;
 }
 
 void parseLargePaste(benchmark::State &state, const QString &filler)
@@ -41,9 +43,9 @@ void parseLargePaste(benchmark::State &state, const QString &filler)
         benchmark::DoNotOptimize(parseLink(text));
     state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(QChar)));
 }
-BENCHMARK_CAPTURE(parseLargePaste, prose, QStringLiteral("lorem ipsum dolor sit amet, "));
+BENCHMARK_CAPTURE(parseLargePaste, prose, u"lorem ipsum dolor sit amet, "_s);
 BENCHMARK_CAPTURE(parseLargePaste, no_white_space,
-                  QStringLiteral("https://youtube.com/watch?a&b&"));
+                  u"https://youtube.com/watch?a&b&"_s);
 
 } // namespace
 

@@ -4,7 +4,10 @@
 //   bench_play floor   a bare WebEngineView on the page, until its video plays
 // Run it several times (the first run warms the disk cache) with XDG_CONFIG_HOME pointing at a
 // scratch folder.
-#include "main.h"
+#include "shell/quillmoor_app.h"
+#include "shell/running_app.h"
+#include "state/queue.h"
+#include "state/state.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,6 +17,8 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QtWebEngineQuick::initialize();
@@ -21,19 +26,19 @@ int main(int argc, char *argv[])
     const bool floor = application.arguments().value(1) == u"floor";
 
     QHttpServer media;
-    media.route(QStringLiteral("/clip.webm"), [] {
-        return QHttpServerResponse::fromFile(QStringLiteral(QUILLMOOR_FIXTURES "/clip-60s.webm"));
+    media.route(u"/clip.webm"_s, [] {
+        return QHttpServerResponse::fromFile(QString::fromUtf8(QUILLMOOR_FIXTURES "/clip-60s.webm"));
     });
     const quint16 port = media.listen(QHostAddress::LocalHost);
-    const QString clip = QStringLiteral("http://127.0.0.1:%1/clip.webm").arg(port);
+    const QString clip = u"http://127.0.0.1:%1/clip.webm"_s.arg(port);
 
     RunningApp app;
     QQmlApplicationEngine bare;
     QElapsedTimer clock;
     if (floor) {
-        const QUrl page(app.pageServer().toString() + QStringLiteral("/player?p=video&src=")
+        const QUrl page(app.serviceBase().toString() + u"/player?p=video&src="_s
                         + QString::fromLatin1(QUrl::toPercentEncoding(clip)));
-        bare.setInitialProperties({{QStringLiteral("page"), page}});
+        bare.setInitialProperties({{u"page"_s, page}});
         clock.start();
         bare.loadData(R"qml(import QtQuick
 import QtWebEngine
@@ -59,7 +64,7 @@ Window {
         QObject::connect(root.playing(), &PlayingNotifier::changed, &application,
                          [&root] { if (root.playing()->value()) QCoreApplication::quit(); });
         clock.start();
-        root.router()->push(QStringLiteral("/play"));
+        root.router()->push(Router::Route::Player);
     }
     const int status = application.exec();
     std::printf("%s: %lld ms to playing\n", floor ? "floor" : "app",

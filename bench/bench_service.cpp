@@ -1,5 +1,5 @@
 // Load on the service's two paths, from a second process: wrk (scripts/setup installs it)
-// drives this process's LocalServer on 127.0.0.1 for a fixed time per run, over keep-alive
+// drives this process's QuillmoorService on 127.0.0.1 for a fixed time per run, over keep-alive
 // connections, and reports requests per second and the latency median and 99th percentile.
 //
 //   /player              the player page, from the resources
@@ -10,7 +10,7 @@
 //                        TLS handshake and a round trip to the short-link host on top)
 //
 // Run:  build/bench/bench_service [seconds per run, default 5] [connections, default 16]
-#include "local_server.h"
+#include "service/quillmoor_service.h"
 #include "support/redirect_stand_in.h"
 
 #include <QCoreApplication>
@@ -22,6 +22,8 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -37,9 +39,9 @@ end
 )";
 
 struct Figures {
-    QString requestsPerSecond = u"?"_qs;
-    QString median = u"?"_qs;
-    QString p99 = u"?"_qs;
+    QString requestsPerSecond = u"?"_s;
+    QString median = u"?"_s;
+    QString p99 = u"?"_s;
     QString problems;  // what wrk flagged: errors, non-2xx answers
 };
 
@@ -51,16 +53,16 @@ QString captured(const QString &text, const QString &pattern)
 // Runs wrk while this process's event loop keeps serving.
 Figures load(const QUrl &url, int seconds, int connections, const QString &script = {})
 {
-    QStringList arguments{u"-t1"_qs, u"-c%1"_qs.arg(connections), u"-d%1s"_qs.arg(seconds),
-                          u"--latency"_qs, u"--timeout"_qs, u"10s"_qs};
+    QStringList arguments{u"-t1"_s, u"-c%1"_s.arg(connections), u"-d%1s"_s.arg(seconds),
+                          u"--latency"_s, u"--timeout"_s, u"10s"_s};
     if (!script.isEmpty())
-        arguments << u"-s"_qs << script;
+        arguments << u"-s"_s << script;
     arguments << url.toString();
     QProcess wrk;
     QEventLoop loop;
     QObject::connect(&wrk, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&wrk, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    wrk.start(u"wrk"_qs, arguments);
+    wrk.start(u"wrk"_s, arguments);
     loop.exec();
     const QString out = QString::fromUtf8(wrk.readAllStandardOutput());
     if (wrk.exitStatus() != QProcess::NormalExit || wrk.exitCode() != 0) {
@@ -69,11 +71,11 @@ Figures load(const QUrl &url, int seconds, int connections, const QString &scrip
         std::exit(1);
     }
     Figures figures;
-    figures.requestsPerSecond = captured(out, u"^Requests/sec:\\s*(\\S+)"_qs);
-    figures.median = captured(out, u"^\\s*50%\\s*(\\S+)"_qs);
-    figures.p99 = captured(out, u"^\\s*99%\\s*(\\S+)"_qs);
-    figures.problems = QStringList{captured(out, u"^\\s*(Socket errors:.*)$"_qs),
-                                   captured(out, u"^\\s*(Non-2xx or 3xx responses:.*)$"_qs)}
+    figures.requestsPerSecond = captured(out, u"^Requests/sec:\\s*(\\S+)"_s);
+    figures.median = captured(out, u"^\\s*50%\\s*(\\S+)"_s);
+    figures.p99 = captured(out, u"^\\s*99%\\s*(\\S+)"_s);
+    figures.problems = QStringList{captured(out, u"^\\s*(Socket errors:.*)$"_s),
+                                   captured(out, u"^\\s*(Non-2xx or 3xx responses:.*)$"_s)}
                            .join(u' ')
                            .trimmed();
     return figures;
@@ -96,25 +98,25 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const int seconds = arguments.value(1, u"5"_qs).toInt();
-    const int connections = arguments.value(2, u"16"_qs).toInt();
+    const int seconds = arguments.value(1, u"5"_s).toInt();
+    const int connections = arguments.value(2, u"16"_s).toInt();
 
     RedirectStandIn standIn;
     standIn.otherwise = {301, fullAddress};
-    ShortLinkUpstream upstream;
+    ResolveUpstream upstream;
     upstream.lookup = [](const QString &, QObject *, auto done) {
         done({QHostAddress::LocalHost});
     };
     // The stand-in is on loopback.
     upstream.isForbidden = [](const QHostAddress &) { return false; };
     upstream.httpPort = standIn.port();
-    LocalServer server(std::move(upstream));
+    QuillmoorService server(std::move(upstream));
     if (!server.listen()) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(server.errorString()));
         return 1;
     }
     const QString base = server.baseUrl().toString();
-    const QUrl warmLink(base + u"/resolve_link?url=http%3A%2F%2Fvm.tiktok.com%2FZMwarm%2F"_qs);
+    const QUrl warmLink(base + u"/resolve_link?url=http%3A%2F%2Fvm.tiktok.com%2FZMwarm%2F"_s);
     if (!warm(warmLink)) {
         std::fprintf(stderr, "the warm link did not resolve\n");
         return 1;
@@ -131,11 +133,11 @@ int main(int argc, char *argv[])
                     qPrintable(figures.problems));
         std::fflush(stdout);
     };
-    report("/player", load(QUrl(base + u"/player"_qs), seconds, connections));
+    report("/player", load(QUrl(base + u"/player"_s), seconds, connections));
     report("/resolve_link warm", load(warmLink, seconds, connections));
     const int before = int(standIn.asked.size());
     report("/resolve_link cold",
-           load(QUrl(base + u"/resolve_link"_qs), seconds, connections, script.fileName()));
+           load(QUrl(base + u"/resolve_link"_s), seconds, connections, script.fileName()));
     std::printf("cold run: %d short links followed upstream\n", int(standIn.asked.size()) - before);
     return 0;
 }

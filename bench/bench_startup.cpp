@@ -5,7 +5,7 @@
 //   bench_startup floor   the bare window
 // At the first frame it prints the time since main() began, the resident memory, and how
 // many web engine processes run (the app starts none before a player is shown), then quits.
-#include "main.h"
+#include "shell/running_app.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,11 +19,13 @@
 #include <QCoreApplication>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray residentMemory()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return "?";
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -38,8 +40,8 @@ int webEngineProcesses()
 {
     const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
     int count = 0;
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         // "pid (comm) state ppid ...": the command may hold spaces, the fields after it don't.
@@ -76,7 +78,7 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine bare;
     QQuickWindow *window = nullptr;
     if (floor) {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QQuickStyle::setStyle(u"Material"_s);
         bare.loadData("import QtQuick\nimport QtQuick.Controls\n"
                       "ApplicationWindow { visible: true; width: 960; height: 760\n"
                       "  Button { anchors.centerIn: parent; text: \"Play\" } }");

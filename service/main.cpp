@@ -1,30 +1,33 @@
 // quillmoor-service: the player page and the link-resolving endpoint, for whoever hosts them.
-#include "local_server.h"
+#include "core/build_settings.h"
+#include "service/quillmoor_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quillmoor-service"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMOOR_VERSION));
+    QCoreApplication::setApplicationName(u"quillmoor-service"_s);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(appVersion));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Serves Quillmoor's player page (GET /player) and its link-resolving endpoint\n"
+    parser.setApplicationDescription(
+        u"Serves Quillmoor's player page (GET /player) and its link-resolving endpoint\n"
         "(GET /resolve_link?url=<short link>) over plain HTTP. To serve them publicly, put it\n"
-        "behind a reverse proxy that terminates TLS, and build the app with those https bases."));
+        "behind a reverse proxy that terminates TLS, and build the app with those https bases."_s);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption addressOption(
-        QStringLiteral("address"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
-        QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+        u"address"_s, u"Address to listen on (default 127.0.0.1)."_s,
+        u"address"_s, u"127.0.0.1"_s);
     const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Port to listen on; 0 picks a free one (default 8080)."),
-        QStringLiteral("port"), QStringLiteral("8080"));
+        u"port"_s,
+        u"Port to listen on; 0 picks a free one (default 8080)."_s,
+        u"port"_s, u"8080"_s);
     parser.addOption(addressOption);
     parser.addOption(portOption);
     parser.process(application);
@@ -38,7 +41,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    LocalServer server;
+    QuillmoorService server;
     if (!server.listen(address, quint16(port))) {
         std::fprintf(stderr, "quillmoor-service: cannot listen on %s port %u: %s\n",
                      qPrintable(address.toString()), port, qPrintable(server.errorString()));

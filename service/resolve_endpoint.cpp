@@ -1,4 +1,4 @@
-#include "resolve_endpoint.h"
+#include "service/resolve_endpoint.h"
 
 #include "core/links.h"
 
@@ -16,6 +16,8 @@
 #include <initializer_list>
 #include <optional>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 using StatusCode = QHttpServerResponder::StatusCode;
 
@@ -40,11 +42,11 @@ struct Outcome {
 
     static Outcome resolved(const QString &address)
     {
-        return {StatusCode::Ok, {{u"url"_qs, address}}};
+        return {StatusCode::Ok, {{u"url"_s, address}}};
     }
     static Outcome failed(StatusCode status, const QString &why)
     {
-        return {status, {{u"error"_qs, why}}};
+        return {status, {{u"error"_s, why}}};
     }
 };
 
@@ -121,8 +123,8 @@ bool isForbiddenAddress(const QHostAddress &address)
         // IPv6 special blocks inside global unicast: protocol assignments (Teredo among them),
         // documentation, 6to4
         "2001::/23", "2001:db8::/32", "3fff::/20", "2002::/16"});
-    static const QPair<QHostAddress, int> globalUnicast = QHostAddress::parseSubnet(u"2000::/3"_qs);
-    static const QPair<QHostAddress, int> nat64 = QHostAddress::parseSubnet(u"64:ff9b::/96"_qs);
+    static const QPair<QHostAddress, int> globalUnicast = QHostAddress::parseSubnet(u"2000::/3"_s);
+    static const QPair<QHostAddress, int> nat64 = QHostAddress::parseSubnet(u"64:ff9b::/96"_s);
 
     // An IPv6 address that carries an IPv4 one reaches that one.
     QHostAddress subject = address;
@@ -159,18 +161,18 @@ void lookUpHost(const QString &host, QObject *context,
 
 // One short link followed hop by hop, for the clients waiting on it. Its lookup, connection
 // and deadline are its own: deleting it ends whatever it has in flight.
-class ShortLinkResolution : public QObject {
+class RedirectChase : public QObject {
 public:
     using Done = std::function<void(const Outcome &)>;
 
-    ShortLinkResolution(QUrl link, const ShortLinkUpstream &upstream, Done done, QObject *parent)
+    RedirectChase(QUrl link, const ResolveUpstream &upstream, Done done, QObject *parent)
         : QObject(parent), m_upstream(upstream), m_done(std::move(done)), m_url(std::move(link))
     {
         m_seen.insert(m_url);
         m_deadline.setSingleShot(true);
         connect(&m_deadline, &QTimer::timeout, this, [this] {
             finish(Outcome::failed(StatusCode::GatewayTimeout,
-                                   u"the short link took too long to resolve"_qs));
+                                   u"the short link took too long to resolve"_s));
         });
     }
 
@@ -193,11 +195,11 @@ private:
             if (m_finished)
                 return;
             if (addresses.isEmpty())
-                return fail(u"the short link's host has no address"_qs);
+                return fail(u"the short link's host has no address"_s);
             // A host that names any forbidden address is refused whole: which of its
             // addresses answers must not decide whether the guard holds.
             if (std::any_of(addresses.begin(), addresses.end(), m_upstream.isForbidden))
-                return fail(u"the short link's host has a forbidden address"_qs);
+                return fail(u"the short link's host has a forbidden address"_s);
             fetch(addresses.first());
         });
     }
@@ -219,7 +221,7 @@ private:
         m_connection = connection;
         connection->setReadBufferSize(maxHeadSize);
         connect(connection, &QAbstractSocket::errorOccurred, this,
-                [this] { fail(u"the short link's host could not be reached"_qs); });
+                [this] { fail(u"the short link's host could not be reached"_s); });
         connect(connection, &QIODevice::readyRead, this, [this] { readHead(); });
         if (secure) {
             auto *tls = static_cast<QSslSocket *>(connection);
@@ -238,7 +240,7 @@ private:
         m_head += m_connection->readAll();
         const qsizetype end = m_head.indexOf("\r\n\r\n");
         if (end > maxHeadSize || (end < 0 && m_head.size() > maxHeadSize))
-            return fail(u"the short link's host sent an over-long head"_qs);
+            return fail(u"the short link's host sent an over-long head"_s);
         if (end < 0)
             return;
         dropConnection();
@@ -247,7 +249,7 @@ private:
         bool isNumber = false;
         const int status = statusLine.value(1).toInt(&isNumber);
         if (!statusLine.first().startsWith("HTTP/1.") || !isNumber)
-            return fail(u"the short link's host does not speak HTTP/1.1"_qs);
+            return fail(u"the short link's host does not speak HTTP/1.1"_s);
         QByteArray location;
         for (const QByteArray &line : lines.sliced(1)) {
             const qsizetype colon = line.indexOf(':');
@@ -264,20 +266,20 @@ private:
             // A short link that answers for itself is its own full address.
             if (status >= 200 && status < 300)
                 return finish(Outcome::resolved(m_url.toString(QUrl::FullyEncoded)));
-            return fail(u"the short link's host answered %1"_qs.arg(status));
+            return fail(u"the short link's host answered %1"_s.arg(status));
         }
         const QUrl next = m_url.resolved(QUrl(QString::fromUtf8(location)));
         if (location.isEmpty() || !next.isValid() || !isWebScheme(next))
-            return fail(u"the short link redirects to no web address"_qs);
+            return fail(u"the short link redirects to no web address"_s);
         const std::optional<QUrl> nextShortLink =
             fetchableShortLink(next.toString(QUrl::FullyEncoded));
         // Off the short-link hosts: that is the full address, and it is not fetched.
         if (!nextShortLink)
             return finish(Outcome::resolved(next.toString(QUrl::FullyEncoded)));
         if (m_seen.contains(*nextShortLink))
-            return fail(u"the short link redirects in a loop"_qs);
-        if (m_seen.size() > ShortLinkResolver::maxRedirects)
-            return fail(u"the short link redirects too many times"_qs);
+            return fail(u"the short link redirects in a loop"_s);
+        if (m_seen.size() > ResolveEndpoint::maxRedirects)
+            return fail(u"the short link redirects too many times"_s);
         m_seen.insert(*nextShortLink);
         m_url = *nextShortLink;
         lookUp();
@@ -308,7 +310,7 @@ private:
         m_connection = nullptr;
     }
 
-    const ShortLinkUpstream &m_upstream;
+    const ResolveUpstream &m_upstream;
     Done m_done;
     QUrl m_url;          // the hop being fetched
     QSet<QUrl> m_seen;   // every hop so far
@@ -319,23 +321,23 @@ private:
     bool m_finished = false;
 };
 
-ShortLinkResolver::ShortLinkResolver(ShortLinkUpstream upstream)
+ResolveEndpoint::ResolveEndpoint(ResolveUpstream upstream)
     : m_upstream(std::move(upstream)), m_resolved(cacheSize)
 {
 }
 
-void ShortLinkResolver::answer(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+void ResolveEndpoint::answer(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const QUrlQuery query = request.query();
-    if (!query.hasQueryItem(u"url"_qs))
-        return send(responder, Outcome::failed(StatusCode::BadRequest, u"the query has no url"_qs));
-    const QString text = query.queryItemValue(u"url"_qs, QUrl::FullyDecoded);
+    if (!query.hasQueryItem(u"url"_s))
+        return send(responder, Outcome::failed(StatusCode::BadRequest, u"the query has no url"_s));
+    const QString text = query.queryItemValue(u"url"_s, QUrl::FullyDecoded);
     if (text.size() > maxLinkLength)
-        return send(responder, Outcome::failed(StatusCode::BadRequest, u"the url is too long"_qs));
+        return send(responder, Outcome::failed(StatusCode::BadRequest, u"the url is too long"_s));
     const std::optional<QUrl> link = fetchableShortLink(text);
     if (!link) {
         return send(responder,
-                    Outcome::failed(StatusCode::BadRequest, u"the url is not a short link"_qs));
+                    Outcome::failed(StatusCode::BadRequest, u"the url is not a short link"_s));
     }
 
     const QString key = link->toString(QUrl::FullyEncoded);
@@ -344,15 +346,15 @@ void ShortLinkResolver::answer(const QHttpServerRequest &request, QHttpServerRes
             return send(responder, Outcome::resolved(resolved->address));
         m_resolved.remove(key);
     }
-    if (ShortLinkResolution *resolution = m_resolving.value(key)) {
+    if (RedirectChase *resolution = m_resolving.value(key)) {
         resolution->addClient(std::move(responder));
         return;
     }
     if (m_resolving.size() >= maxResolutions) {
         return send(responder, Outcome::failed(StatusCode::ServiceUnavailable,
-                                               u"too many short links are being resolved"_qs));
+                                               u"too many short links are being resolved"_s));
     }
-    auto *resolution = new ShortLinkResolution(
+    auto *resolution = new RedirectChase(
         *link, m_upstream,
         [this, key](const Outcome &outcome) {
             m_resolving.remove(key);

@@ -11,7 +11,7 @@
 
 class QHttpServerRequest;
 class QHttpServerResponder;
-class ShortLinkResolution;
+class RedirectChase;
 
 // Whether the service must never connect to the address: anything but a public unicast
 // address (loopback, private, shared CGNAT, link-local, multicast, unspecified, reserved and
@@ -29,7 +29,7 @@ void lookUpHost(const QString &host, QObject *context,
 
 // How the short-link hosts are reached. The defaults are the real ones; tests point them at
 // stand-ins on loopback.
-struct ShortLinkUpstream {
+struct ResolveUpstream {
     HostLookup lookup = lookUpHost;
     std::function<bool(const QHostAddress &)> isForbidden = isForbiddenAddress;
     // The whole resolution, every hop included; well inside the app's own 8 s for the reply.
@@ -55,7 +55,7 @@ struct ShortLinkUpstream {
 // an end (a loop, too many, a non-web or unreachable hop, a forbidden address, an error
 // status); 504 when the limit runs out; 503 when too many links are being resolved at once.
 // The app's client keeps the short link on any error.
-class ShortLinkResolver {
+class ResolveEndpoint {
 public:
     static constexpr qsizetype maxLinkLength = 2048;
     static constexpr int maxRedirects = 5;
@@ -63,7 +63,7 @@ public:
     static constexpr int cacheSize = 512;      // links kept, the least recently asked dropped first
     static constexpr std::chrono::hours cacheLifetime{1};
 
-    explicit ShortLinkResolver(ShortLinkUpstream upstream = {});
+    explicit ResolveEndpoint(ResolveUpstream upstream = {});
 
     // Answers at once when it can, else once the link is resolved; clients asking for a link
     // already being resolved share that resolution.
@@ -75,9 +75,9 @@ private:
         QDeadlineTimer expiry;
     };
 
-    ShortLinkUpstream m_upstream;
+    ResolveUpstream m_upstream;
     QCache<QString, Resolved> m_resolved;
-    QHash<QString, ShortLinkResolution *> m_resolving;  // by link
+    QHash<QString, RedirectChase *> m_resolving;  // by link
     // Parent of the resolutions under way: they and all they have in flight go with it.
     QObject m_running;
 };

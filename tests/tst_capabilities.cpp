@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(Capabilities)
 
 class TestCapabilities : public QObject {
@@ -18,15 +20,15 @@ void TestCapabilities::byLink_data()
     QTest::addColumn<Capabilities>("expected");
     const Capabilities seekOnly{.seek = true};
     const Capabilities nothing{};
-    QTest::newRow("tiktok video") << u"https://www.tiktok.com/@a/video/7312345678901234567"_qs
+    QTest::newRow("tiktok video") << u"https://www.tiktok.com/@a/video/7312345678901234567"_s
                                   << seekOnly;
-    QTest::newRow("tiktok live") << u"https://www.tiktok.com/@a/live"_qs << nothing;
-    QTest::newRow("youtube") << u"https://youtu.be/dQw4w9WgXcQ"_qs << seekOnly;
-    QTest::newRow("youtube live") << u"https://www.youtube.com/live/jfKfPfyJRdk"_qs << seekOnly;
-    QTest::newRow("video file") << u"https://cdn.example/clip.mp4"_qs << seekOnly;
-    QTest::newRow("facebook") << u"https://www.facebook.com/watch?v=1"_qs << nothing;
-    QTest::newRow("instagram") << u"https://www.instagram.com/reel/x/"_qs << nothing;
-    QTest::newRow("unknown") << u"https://example.com/"_qs << nothing;
+    QTest::newRow("tiktok live") << u"https://www.tiktok.com/@a/live"_s << nothing;
+    QTest::newRow("youtube") << u"https://youtu.be/dQw4w9WgXcQ"_s << seekOnly;
+    QTest::newRow("youtube live") << u"https://www.youtube.com/live/jfKfPfyJRdk"_s << seekOnly;
+    QTest::newRow("video file") << u"https://cdn.example/clip.mp4"_s << seekOnly;
+    QTest::newRow("facebook") << u"https://www.facebook.com/watch?v=1"_s << nothing;
+    QTest::newRow("instagram") << u"https://www.instagram.com/reel/x/"_s << nothing;
+    QTest::newRow("unknown") << u"https://example.com/"_s << nothing;
 }
 
 void TestCapabilities::byLink()

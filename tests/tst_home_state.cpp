@@ -1,27 +1,29 @@
-#include "link_resolver.h"
-#include "queue.h"
-#include "router.h"
+#include "links/resolve_client.h"
+#include "state/queue.h"
+#include "state/router.h"
 #include "support/fresh_state.h"
 #include "support/fake_clipboard.h"
 #include "support/resolve_stand_in.h"
-#include "ui/home_state.h"
+#include "screens/home_state.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_qs;
-const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
-const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_qs;
+const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_s;
+const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_s;
+const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_s;
 
 QStringList twelveLinks()
 {
     QStringList links;
     for (int i = 0; i < 12; ++i)
-        links.append(u"https://youtu.be/video%1xyz"_qs.arg(i, 2, 10, QChar(u'0')));
+        links.append(u"https://youtu.be/video%1xyz"_s.arg(i, 2, 10, QChar(u'0')));
     return links;
 }
 
@@ -78,23 +80,23 @@ void TestHomeState::open_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("queued");  // empty: nothing opens, "invalid" shows
     QTest::newRow("one link among words")
-        << u"watch https://youtu.be/dQw4w9WgXcQ now"_qs << QStringList{youtube};
+        << u"watch https://youtu.be/dQw4w9WgXcQ now"_s << QStringList{youtube};
     QTest::newRow("twelve links keep ten") << twelveLinks().join(u'\n') << twelveLinks().first(10);
     QTest::newRow("a tiktok link and an unknown page")
-        << u"https://example.org/page "_qs + tiktok << QStringList{tiktok};
+        << u"https://example.org/page "_s + tiktok << QStringList{tiktok};
     QTest::newRow("short link expanded") << tiktokShort << QStringList{tiktok};
     QTest::newRow("facebook kept for the player")
-        << u"https://fb.watch/abc/"_qs << QStringList{u"https://fb.watch/abc/"_qs};
-    QTest::newRow("unknown only") << u"https://example.org/page"_qs << QStringList();
+        << u"https://fb.watch/abc/"_s << QStringList{u"https://fb.watch/abc/"_s};
+    QTest::newRow("unknown only") << u"https://example.org/page"_s << QStringList();
     QTest::newRow("short link the service cannot expand")
-        << u"https://vm.tiktok.com/unknown/"_qs << QStringList();
+        << u"https://vm.tiktok.com/unknown/"_s << QStringList();
 }
 
 void TestHomeState::open()
 {
     QFETCH(QString, field);
     QFETCH(QStringList, queued);
-    m_fresh->state.queueProvider().start({u"https://youtu.be/previous1"_qs});
+    m_fresh->state.queueProvider().start({u"https://youtu.be/previous1"_s});
     QSignalSpy pushed(m_router.get(), &Router::pushed);
     QSignalSpy busy(m_home.data(), &HomeState::busyChanged);
 
@@ -104,9 +106,9 @@ void TestHomeState::open()
     QVERIFY(!m_home->busy());
     QCOMPARE(busy.count(), 2); // on while resolving, then off
     if (queued.isEmpty()) {
-        QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs);
+        QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_s);
         QCOMPARE(m_home->input(), field);
-        QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList{u"https://youtu.be/previous1"_qs});
+        QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList{u"https://youtu.be/previous1"_s});
         QCOMPARE(pushed.count(), 0);
     } else {
         QCOMPARE(m_home->error(), QString());
@@ -114,16 +116,16 @@ void TestHomeState::open()
         QCOMPARE(m_fresh->state.queueProvider().value().items, queued);
         QCOMPARE(m_fresh->state.queueProvider().value().index, 0);
         QCOMPARE(pushed.count(), 1);
-        QCOMPARE(pushed.first().first().toString(), u"/play"_qs);
+        QCOMPARE(pushed.first().first().value<Router::Route>(), Router::Route::Player);
     }
 }
 
 void TestHomeState::capitalSchemeFailsAtOnce()
 {
     QSignalSpy busy(m_home.data(), &HomeState::busyChanged);
-    m_home->setInput(u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_qs);
+    m_home->setInput(u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_s);
     QCoro::waitFor(m_home->runOpen());
-    QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs);
+    QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_s);
     QCOMPARE(busy.count(), 0);
     QVERIFY(m_links->service.asked.isEmpty());
 }
@@ -154,16 +156,16 @@ void TestHomeState::pastePlay_data()
     QTest::addColumn<QStringList>("queued");
 
     QTest::newRow("a sentence with one link")
-        << false << u"  look: https://youtu.be/dQw4w9WgXcQ !\n"_qs << QString() << false
+        << false << u"  look: https://youtu.be/dQw4w9WgXcQ !\n"_s << QString() << false
         << QStringList{youtube};
     QTest::newRow("refused") << true << QString()
-                             << u"Paste was blocked. Allow it, or paste by hand in the field."_qs
+                             << u"Paste was blocked. Allow it, or paste by hand in the field."_s
                              << true << QStringList();
-    QTest::newRow("empty") << false << u" \n\t"_qs
-                           << u"Nothing to paste: copy a link first (Share → Copy link)."_qs
+    QTest::newRow("empty") << false << u" \n\t"_s
+                           << u"Nothing to paste: copy a link first (Share → Copy link)."_s
                            << false << QStringList();
-    QTest::newRow("no link") << false << u"just some words"_qs
-                             << u"The copied text has no video link."_qs << true << QStringList();
+    QTest::newRow("no link") << false << u"just some words"_s
+                             << u"The copied text has no video link."_s << true << QStringList();
 }
 
 void TestHomeState::pastePlay()
@@ -174,7 +176,7 @@ void TestHomeState::pastePlay()
     QFETCH(bool, clipHasText);
     QFETCH(QStringList, queued);
 
-    m_clipboard.content = u"x"_qs;
+    m_clipboard.content = u"x"_s;
     m_home->checkClip();
     QVERIFY(m_home->clipHasText());
     m_clipboard.content = clipboard;
@@ -193,12 +195,12 @@ void TestHomeState::pasteButton_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("error");
-    QTest::newRow("any text, trimmed") << false << u"  no link at all \n"_qs
-                                       << u"no link at all"_qs << QString();
-    QTest::newRow("empty") << false << QString() << u"kept"_qs
-                           << u"Nothing to paste: copy a link first (Share → Copy link)."_qs;
-    QTest::newRow("refused") << true << QString() << u"kept"_qs
-                             << u"Paste was blocked. Allow it, or paste by hand in the field."_qs;
+    QTest::newRow("any text, trimmed") << false << u"  no link at all \n"_s
+                                       << u"no link at all"_s << QString();
+    QTest::newRow("empty") << false << QString() << u"kept"_s
+                           << u"Nothing to paste: copy a link first (Share → Copy link)."_s;
+    QTest::newRow("refused") << true << QString() << u"kept"_s
+                             << u"Paste was blocked. Allow it, or paste by hand in the field."_s;
 }
 
 void TestHomeState::pasteButton()
@@ -207,7 +209,7 @@ void TestHomeState::pasteButton()
     QFETCH(QString, clipboard);
     QFETCH(QString, input);
     QFETCH(QString, error);
-    m_home->setInput(u"kept"_qs);
+    m_home->setInput(u"kept"_s);
     m_clipboard.content = clipboard;
     m_clipboard.refuses = refuses;
     m_home->paste();
@@ -218,7 +220,7 @@ void TestHomeState::pasteButton()
 
 void TestHomeState::clipboardProbe()
 {
-    m_clipboard.content = u"https://youtu.be/dQw4w9WgXcQ"_qs;
+    m_clipboard.content = u"https://youtu.be/dQw4w9WgXcQ"_s;
     m_home->checkClip();
     QVERIFY(m_home->clipHasText());
     m_clipboard.refuses = true; // a failed probe changes nothing

@@ -1,13 +1,15 @@
+#include "support/fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // The real quillmoor program on this test's own display and profile: a second start hands its
 // links to the running instance and ends, and a broken preference file does not stop a start.
@@ -29,18 +31,15 @@ private:
     // The preference file as the running app last stored it.
     static QJsonObject storedPreferences();
 
-    QHttpServer m_media;
-    quint16 m_port = 0;
+    static QString program() { return QString::fromUtf8(QUILLMOOR_PROGRAM); }
+
+    MediaServer m_media;
     QProcess m_first;
 };
 
 void TestHost::initTestCase()
 {
-    m_media.route(u"/media/<arg>"_qs, [](const QString &name) {
-        return QHttpServerResponse::fromFile(QStringLiteral(QUILLMOOR_FIXTURES "/") + name);
-    });
-    m_port = m_media.listen(QHostAddress::LocalHost);
-    QVERIFY(m_port);
+    QVERIFY(m_media.listening());
 }
 
 void TestHost::init()
@@ -58,12 +57,12 @@ void TestHost::cleanup()
 
 QString TestHost::runtimeSocket()
 {
-    return qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/quillmoor.socket"_qs;
+    return qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/quillmoor.socket"_s;
 }
 
 QString TestHost::preferencesPath()
 {
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + u"/quillmoor/preferences.json"_qs;
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + u"/quillmoor/preferences.json"_s;
 }
 
 QJsonObject TestHost::storedPreferences()
@@ -76,7 +75,7 @@ QJsonObject TestHost::storedPreferences()
 
 bool TestHost::startFirst()
 {
-    m_first.start(QStringLiteral(QUILLMOOR_PROGRAM), {});
+    m_first.start(program(), {});
     return m_first.waitForStarted()
            && QTest::qWaitFor([] { return QFile::exists(runtimeSocket()); }, 20000);
 }
@@ -84,20 +83,20 @@ bool TestHost::startFirst()
 void TestHost::secondStartHandsItsLinkOver()
 {
     QVERIFY(startFirst());
-    const QString clip = u"http://127.0.0.1:%1/media/clip-3s.webm"_qs.arg(m_port);
+    const QString clip = m_media.url(u"clip-3s.webm"_s).toString();
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QStringLiteral(QUILLMOOR_PROGRAM), {clip});
+    second.start(program(), {clip});
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(m_first.state(), QProcess::Running);
 
     // The link becomes the queue, and the player records it in the history once it shows it.
-    QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"queue"_qs).toVariant().toStringList(),
+    QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"queue"_s).toVariant().toStringList(),
                               QStringList{clip}, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"recent"_qs).toVariant().toStringList(),
+    QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"recent"_s).toVariant().toStringList(),
                               QStringList{clip}, 20000);
 }
 
@@ -112,10 +111,10 @@ void TestHost::startsOverAnUnreadablePreferenceFile()
     QVERIFY(startFirst());
     const QDir folder(QFileInfo(preferencesPath()).path());
     QTRY_COMPARE_WITH_TIMEOUT(
-        folder.entryList({u"preferences.json.unreadable-*"_qs}, QDir::Files).size(), 1, 20000);
+        folder.entryList({u"preferences.json.unreadable-*"_s}, QDir::Files).size(), 1, 20000);
     // Started from defaults, and a later start still finds it running.
     QProcess second;
-    second.start(QStringLiteral(QUILLMOOR_PROGRAM), {u"--queue"_qs});
+    second.start(program(), {u"--queue"_s});
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(m_first.state(), QProcess::Running);

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(Platform)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -27,29 +29,29 @@ void TestLinks::extractsFirstAddress_data()
     QTest::addColumn<std::optional<QString>>("expected");
 
     auto some = [](const char16_t *s) { return std::optional<QString>(QString::fromUtf16(s)); };
-    QTest::newRow("words around") << u"watch this https://youtu.be/abcdefghijk?t=10 now"_qs
+    QTest::newRow("words around") << u"watch this https://youtu.be/abcdefghijk?t=10 now"_s
                                   << some(u"https://youtu.be/abcdefghijk?t=10");
-    QTest::newRow("plain http") << u"http://a.b/c"_qs << some(u"http://a.b/c");
-    QTest::newRow("first of two") << u"https://one.example/1 https://two.example/2"_qs
+    QTest::newRow("plain http") << u"http://a.b/c"_s << some(u"http://a.b/c");
+    QTest::newRow("first of two") << u"https://one.example/1 https://two.example/2"_s
                                   << some(u"https://one.example/1");
-    QTest::newRow("keeps trailing punctuation") << u"(see https://x.y/z)."_qs
+    QTest::newRow("keeps trailing punctuation") << u"(see https://x.y/z)."_s
                                                 << some(u"https://x.y/z).");
-    QTest::newRow("ends at no-break space") << u"https://x.y/z\u00a0more"_qs << some(u"https://x.y/z");
-    QTest::newRow("ends at ideographic space") << u"https://x.y/z\u3000more"_qs
+    QTest::newRow("ends at no-break space") << u"https://x.y/z\u00a0more"_s << some(u"https://x.y/z");
+    QTest::newRow("ends at ideographic space") << u"https://x.y/z\u3000more"_s
                                                << some(u"https://x.y/z");
-    QTest::newRow("ends at line separator") << u"https://x.y/z\u2028more"_qs
+    QTest::newRow("ends at line separator") << u"https://x.y/z\u2028more"_s
                                             << some(u"https://x.y/z");
-    QTest::newRow("ends at byte-order mark") << u"https://x.y/z\ufeffmore"_qs
+    QTest::newRow("ends at byte-order mark") << u"https://x.y/z\ufeffmore"_s
                                              << some(u"https://x.y/z");
-    QTest::newRow("ends at vertical tab") << u"https://x.y/z\vmore"_qs << some(u"https://x.y/z");
-    QTest::newRow("zero-width space is not white space") << u"https://x.y/z\u200bmore"_qs
+    QTest::newRow("ends at vertical tab") << u"https://x.y/z\vmore"_s << some(u"https://x.y/z");
+    QTest::newRow("zero-width space is not white space") << u"https://x.y/z\u200bmore"_s
                                                          << some(u"https://x.y/z\u200bmore");
-    QTest::newRow("upper-case scheme not found") << u"HTTPS://X.Y/Z"_qs << std::optional<QString>();
-    QTest::newRow("scheme alone") << u"see https:// here"_qs << std::optional<QString>();
-    QTest::newRow("no address") << u"just words"_qs << std::optional<QString>();
+    QTest::newRow("upper-case scheme not found") << u"HTTPS://X.Y/Z"_s << std::optional<QString>();
+    QTest::newRow("scheme alone") << u"see https:// here"_s << std::optional<QString>();
+    QTest::newRow("no address") << u"just words"_s << std::optional<QString>();
     QTest::newRow("empty") << QString() << std::optional<QString>();
     QTest::newRow("lone surrogates are characters")
-        << u"\xd800 https://x.y/\xdc00z\xd800 w"_qs << std::optional<QString>(u"https://x.y/\xdc00z\xd800"_qs);
+        << u"\xd800 https://x.y/\xdc00z\xd800 w"_s << std::optional<QString>(u"https://x.y/\xdc00z\xd800"_s);
 }
 
 void TestLinks::extractsFirstAddress()
@@ -61,9 +63,9 @@ void TestLinks::extractsFirstAddress()
 
 void TestLinks::extractsEveryAddress()
 {
-    QCOMPARE(extractUrls(u"a https://x.y/1, http://x.y/2\nhttps://x.y/1 HTTPS://no https://"_qs),
-             QStringList({u"https://x.y/1,"_qs, u"http://x.y/2"_qs, u"https://x.y/1"_qs}));
-    QCOMPARE(extractUrls(u"nothing here"_qs), QStringList());
+    QCOMPARE(extractUrls(u"a https://x.y/1, http://x.y/2\nhttps://x.y/1 HTTPS://no https://"_s),
+             QStringList({u"https://x.y/1,"_s, u"http://x.y/2"_s, u"https://x.y/1"_s}));
+    QCOMPARE(extractUrls(u"nothing here"_s), QStringList());
 }
 
 void TestLinks::classifies_data()
@@ -78,108 +80,108 @@ void TestLinks::classifies_data()
     auto id = [](const char16_t *s) { return std::optional<QString>(QString::fromUtf16(s)); };
 
     QTest::newRow("youtu.be with words and query")
-        << u"look: https://youtu.be/dQw4w9WgXcQ?t=10 nice"_qs << Platform::youtube
-        << u"https://youtu.be/dQw4w9WgXcQ?t=10"_qs << id(u"dQw4w9WgXcQ") << false;
+        << u"look: https://youtu.be/dQw4w9WgXcQ?t=10 nice"_s << Platform::youtube
+        << u"https://youtu.be/dQw4w9WgXcQ?t=10"_s << id(u"dQw4w9WgXcQ") << false;
     QTest::newRow("watch with v first")
-        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_qs << Platform::youtube
-        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_qs << id(u"dQw4w9WgXcQ") << false;
+        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_s << Platform::youtube
+        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_s << id(u"dQw4w9WgXcQ") << false;
     QTest::newRow("watch with v after another parameter")
-        << u"https://www.youtube.com/watch?app=desktop&v=dQw4w9WgXcQ"_qs << Platform::youtube
-        << u"https://www.youtube.com/watch?app=desktop&v=dQw4w9WgXcQ"_qs << id(u"dQw4w9WgXcQ")
+        << u"https://www.youtube.com/watch?app=desktop&v=dQw4w9WgXcQ"_s << Platform::youtube
+        << u"https://www.youtube.com/watch?app=desktop&v=dQw4w9WgXcQ"_s << id(u"dQw4w9WgXcQ")
         << false;
     QTest::newRow("last &v= wins")
-        << u"https://youtube.com/watch?v=first1&x=1&v=second2&v=abc"_qs << Platform::youtube
-        << u"https://youtube.com/watch?v=first1&x=1&v=second2&v=abc"_qs << id(u"second2")
+        << u"https://youtube.com/watch?v=first1&x=1&v=second2&v=abc"_s << Platform::youtube
+        << u"https://youtube.com/watch?v=first1&x=1&v=second2&v=abc"_s << id(u"second2")
         << false;
     QTest::newRow("&v= too short falls back to v= after ?")
-        << u"https://youtube.com/watch?v=first1&v=abc"_qs << Platform::youtube
-        << u"https://youtube.com/watch?v=first1&v=abc"_qs << id(u"first1") << false;
+        << u"https://youtube.com/watch?v=first1&v=abc"_s << Platform::youtube
+        << u"https://youtube.com/watch?v=first1&v=abc"_s << id(u"first1") << false;
     QTest::newRow("live path")
-        << u"https://www.youtube.com/live/jfKfPfyJRdk?si=x"_qs << Platform::youtube
-        << u"https://www.youtube.com/live/jfKfPfyJRdk?si=x"_qs << id(u"jfKfPfyJRdk") << true;
+        << u"https://www.youtube.com/live/jfKfPfyJRdk?si=x"_s << Platform::youtube
+        << u"https://www.youtube.com/live/jfKfPfyJRdk?si=x"_s << id(u"jfKfPfyJRdk") << true;
     QTest::newRow("shorts path")
-        << u"https://youtube.com/shorts/abcDEF_-12"_qs << Platform::youtube
-        << u"https://youtube.com/shorts/abcDEF_-12"_qs << id(u"abcDEF_-12") << false;
+        << u"https://youtube.com/shorts/abcDEF_-12"_s << Platform::youtube
+        << u"https://youtube.com/shorts/abcDEF_-12"_s << id(u"abcDEF_-12") << false;
     QTest::newRow("embed path")
-        << u"https://www.youtube.com/embed/abcdef"_qs << Platform::youtube
-        << u"https://www.youtube.com/embed/abcdef"_qs << id(u"abcdef") << false;
+        << u"https://www.youtube.com/embed/abcdef"_s << Platform::youtube
+        << u"https://www.youtube.com/embed/abcdef"_s << id(u"abcdef") << false;
     QTest::newRow("live anywhere in the address")
-        << u"https://youtu.be/abcdefgh?list=/live/"_qs << Platform::youtube
-        << u"https://youtu.be/abcdefgh?list=/live/"_qs << id(u"abcdefgh") << true;
+        << u"https://youtu.be/abcdefgh?list=/live/"_s << Platform::youtube
+        << u"https://youtu.be/abcdefgh?list=/live/"_s << id(u"abcdefgh") << true;
     QTest::newRow("id shorter than six")
-        << u"https://youtube.com/shorts/abcde"_qs << Platform::unknown
-        << u"https://youtube.com/shorts/abcde"_qs << none << false;
+        << u"https://youtube.com/shorts/abcde"_s << Platform::unknown
+        << u"https://youtube.com/shorts/abcde"_s << none << false;
     QTest::newRow("id stops before punctuation")
-        << u"(https://youtu.be/dQw4w9WgXcQ)."_qs << Platform::youtube
-        << u"https://youtu.be/dQw4w9WgXcQ)."_qs << id(u"dQw4w9WgXcQ") << false;
+        << u"(https://youtu.be/dQw4w9WgXcQ)."_s << Platform::youtube
+        << u"https://youtu.be/dQw4w9WgXcQ)."_s << id(u"dQw4w9WgXcQ") << false;
     QTest::newRow("without scheme")
-        << u"  youtube.com/watch?v=dQw4w9WgXcQ \n"_qs << Platform::youtube
-        << u"youtube.com/watch?v=dQw4w9WgXcQ"_qs << id(u"dQw4w9WgXcQ") << false;
+        << u"  youtube.com/watch?v=dQw4w9WgXcQ \n"_s << Platform::youtube
+        << u"youtube.com/watch?v=dQw4w9WgXcQ"_s << id(u"dQw4w9WgXcQ") << false;
     QTest::newRow("capitals")
-        << u" HTTPS://YOUTU.BE/DQW4W9WGXCQ "_qs << Platform::unknown
-        << u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_qs << none << false;
+        << u" HTTPS://YOUTU.BE/DQW4W9WGXCQ "_s << Platform::unknown
+        << u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_s << none << false;
     QTest::newRow("two addresses: the first decides")
-        << u"https://example.com/page https://youtu.be/dQw4w9WgXcQ"_qs << Platform::unknown
-        << u"https://example.com/page"_qs << none << false;
+        << u"https://example.com/page https://youtu.be/dQw4w9WgXcQ"_s << Platform::unknown
+        << u"https://example.com/page"_s << none << false;
 
     QTest::newRow("tiktok video, 19 digits")
-        << u"https://www.tiktok.com/@some.user/video/7312345678901234567?lang=en"_qs
-        << Platform::tiktok << u"https://www.tiktok.com/@some.user/video/7312345678901234567?lang=en"_qs
+        << u"https://www.tiktok.com/@some.user/video/7312345678901234567?lang=en"_s
+        << Platform::tiktok << u"https://www.tiktok.com/@some.user/video/7312345678901234567?lang=en"_s
         << id(u"7312345678901234567") << false;
     QTest::newRow("tiktok photo, 8 digits")
-        << u"https://www.tiktok.com/@u/photo/12345678"_qs << Platform::tiktok
-        << u"https://www.tiktok.com/@u/photo/12345678"_qs << id(u"12345678") << false;
+        << u"https://www.tiktok.com/@u/photo/12345678"_s << Platform::tiktok
+        << u"https://www.tiktok.com/@u/photo/12345678"_s << id(u"12345678") << false;
     QTest::newRow("tiktok photo, 7 digits")
-        << u"https://www.tiktok.com/@u/photo/1234567"_qs << Platform::unknown
-        << u"https://www.tiktok.com/@u/photo/1234567"_qs << none << false;
+        << u"https://www.tiktok.com/@u/photo/1234567"_s << Platform::unknown
+        << u"https://www.tiktok.com/@u/photo/1234567"_s << none << false;
     QTest::newRow("tiktok digits are ASCII only")
-        << u"https://www.tiktok.com/@u/video/1234567\u0668"_qs << Platform::unknown
-        << u"https://www.tiktok.com/@u/video/1234567\u0668"_qs << none << false;
+        << u"https://www.tiktok.com/@u/video/1234567\u0668"_s << Platform::unknown
+        << u"https://www.tiktok.com/@u/video/1234567\u0668"_s << none << false;
     QTest::newRow("tiktok live")
-        << u"https://www.tiktok.com/@someone/live"_qs << Platform::tiktok
-        << u"https://www.tiktok.com/@someone/live"_qs << none << true;
+        << u"https://www.tiktok.com/@someone/live"_s << Platform::tiktok
+        << u"https://www.tiktok.com/@someone/live"_s << none << true;
     QTest::newRow("tiktok short link is not recognised")
-        << u"https://vm.tiktok.com/ZMabcdef/"_qs << Platform::unknown
-        << u"https://vm.tiktok.com/ZMabcdef/"_qs << none << false;
+        << u"https://vm.tiktok.com/ZMabcdef/"_s << Platform::unknown
+        << u"https://vm.tiktok.com/ZMabcdef/"_s << none << false;
 
     QTest::newRow("meta wins over youtube")
-        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ&ref=facebook.com"_qs << Platform::meta
-        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ&ref=facebook.com"_qs << none << false;
+        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ&ref=facebook.com"_s << Platform::meta
+        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ&ref=facebook.com"_s << none << false;
     QTest::newRow("instagram in capitals")
-        << u"https://WWW.INSTAGRAM.COM/reel/abc/"_qs << Platform::meta
-        << u"https://WWW.INSTAGRAM.COM/reel/abc/"_qs << none << false;
-    QTest::newRow("fb.watch short") << u"https://fb.watch/abc/"_qs << Platform::meta
-                                    << u"https://fb.watch/abc/"_qs << none << false;
-    QTest::newRow("instagr.am") << u"http://instagr.am/p/x"_qs << Platform::meta
-                                << u"http://instagr.am/p/x"_qs << none << false;
+        << u"https://WWW.INSTAGRAM.COM/reel/abc/"_s << Platform::meta
+        << u"https://WWW.INSTAGRAM.COM/reel/abc/"_s << none << false;
+    QTest::newRow("fb.watch short") << u"https://fb.watch/abc/"_s << Platform::meta
+                                    << u"https://fb.watch/abc/"_s << none << false;
+    QTest::newRow("instagr.am") << u"http://instagr.am/p/x"_s << Platform::meta
+                                << u"http://instagr.am/p/x"_s << none << false;
     // Only ASCII letters fold: a Kelvin sign is not a "k", a long s is not an "s".
     QTest::newRow("Kelvin sign is not k")
-        << u"https://faceboo\u212a.com/x"_qs << Platform::unknown
-        << u"https://faceboo\u212a.com/x"_qs << none << false;
+        << u"https://faceboo\u212a.com/x"_s << Platform::unknown
+        << u"https://faceboo\u212a.com/x"_s << none << false;
     QTest::newRow("long s is not s")
-        << u"https://in\u017ftagram.com/x"_qs << Platform::unknown
-        << u"https://in\u017ftagram.com/x"_qs << none << false;
+        << u"https://in\u017ftagram.com/x"_s << Platform::unknown
+        << u"https://in\u017ftagram.com/x"_s << none << false;
 
-    QTest::newRow("MP4 in capitals") << u"https://cdn.example/CLIP.MP4"_qs
-                                     << Platform::genericVideo << u"https://cdn.example/CLIP.MP4"_qs
+    QTest::newRow("MP4 in capitals") << u"https://cdn.example/CLIP.MP4"_s
+                                     << Platform::genericVideo << u"https://cdn.example/CLIP.MP4"_s
                                      << none << false;
-    QTest::newRow("m3u8 with query") << u"https://cdn.example/live/index.m3u8?token=1"_qs
+    QTest::newRow("m3u8 with query") << u"https://cdn.example/live/index.m3u8?token=1"_s
                                      << Platform::genericVideo
-                                     << u"https://cdn.example/live/index.m3u8?token=1"_qs << none
+                                     << u"https://cdn.example/live/index.m3u8?token=1"_s << none
                                      << false;
-    QTest::newRow("webm and mov") << u"https://a.b/c.webm"_qs << Platform::genericVideo
-                                  << u"https://a.b/c.webm"_qs << none << false;
+    QTest::newRow("webm and mov") << u"https://a.b/c.webm"_s << Platform::genericVideo
+                                  << u"https://a.b/c.webm"_s << none << false;
     QTest::newRow("mp4 with fragment")
-        << u"https://cdn.example/clip.mp4#t=5"_qs << Platform::unknown
-        << u"https://cdn.example/clip.mp4#t=5"_qs << none << false;
+        << u"https://cdn.example/clip.mp4#t=5"_s << Platform::unknown
+        << u"https://cdn.example/clip.mp4#t=5"_s << none << false;
     QTest::newRow("extension before a line break is not at the end")
-        << u"clip.mp4\nmore"_qs << Platform::unknown << u"clip.mp4\nmore"_qs << none << false;
+        << u"clip.mp4\nmore"_s << Platform::unknown << u"clip.mp4\nmore"_s << none << false;
 
     QTest::newRow("lone surrogate after the id")
-        << u"\xdc00 https://youtu.be/dQw4w9WgXcQ\xd800"_qs << Platform::youtube
-        << u"https://youtu.be/dQw4w9WgXcQ\xd800"_qs << id(u"dQw4w9WgXcQ") << false;
+        << u"\xdc00 https://youtu.be/dQw4w9WgXcQ\xd800"_s << Platform::youtube
+        << u"https://youtu.be/dQw4w9WgXcQ\xd800"_s << id(u"dQw4w9WgXcQ") << false;
     QTest::newRow("empty") << QString() << Platform::unknown << QString() << none << false;
-    QTest::newRow("blank") << u" \t\u00a0\n"_qs << Platform::unknown << QString() << none << false;
+    QTest::newRow("blank") << u" \t\u00a0\n"_s << Platform::unknown << QString() << none << false;
 }
 
 void TestLinks::classifies()
@@ -201,13 +203,13 @@ void TestLinks::classifies()
 // backtracking pattern gives (with ECMAScript's "." that stops at line terminators).
 void TestLinks::watchFormMatchesGreedyPattern()
 {
-    const QRegularExpression reference(QStringLiteral(
-        "youtube\\.com/(?:watch\\?(?:[^\\n\\r\\x{2028}\\x{2029}]*&)?v=|shorts/|live/|embed/)"
-        "([A-Za-z0-9_-]{6,})"));
-    const QStringList pieces{u"youtube.com/"_qs, u"watch?"_qs, u"&"_qs,     u"v="_qs,
-                             u"abc"_qs,          u"DEF_-9"_qs, u"\n"_qs,    u"\u2028"_qs,
-                             u"shorts/"_qs,      u"live/"_qs,  u"x"_qs,     u"?"_qs,
-                             u"&v=abcdef"_qs,    u"."_qs,      u"watch?v="_qs};
+    const QRegularExpression reference(
+        u"youtube\\.com/(?:watch\\?(?:[^\\n\\r\\x{2028}\\x{2029}]*&)?v=|shorts/|live/|embed/)"
+        "([A-Za-z0-9_-]{6,})"_s);
+    const QStringList pieces{u"youtube.com/"_s, u"watch?"_s, u"&"_s,     u"v="_s,
+                             u"abc"_s,          u"DEF_-9"_s, u"\n"_s,    u"\u2028"_s,
+                             u"shorts/"_s,      u"live/"_s,  u"x"_s,     u"?"_s,
+                             u"&v=abcdef"_s,    u"."_s,      u"watch?v="_s};
     QRandomGenerator random(20261215);
     for (int round = 0; round < 5000; ++round) {
         QString text;
@@ -220,8 +222,8 @@ void TestLinks::watchFormMatchesGreedyPattern()
         const std::optional<QString> expected =
             match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
         QVERIFY2(link.id == expected && (link.platform == Platform::youtube) == match.hasMatch(),
-                 qPrintable(u"text: "_qs + text + u" expected: "_qs + expected.value_or(u"-"_qs)
-                            + u" got: "_qs + link.id.value_or(u"-"_qs)));
+                 qPrintable(u"text: "_s + text + u" expected: "_s + expected.value_or(u"-"_s)
+                            + u" got: "_s + link.id.value_or(u"-"_s)));
     }
 }
 
@@ -236,21 +238,21 @@ void TestLinks::hugeInputs_data()
     const std::optional<QString> none;
 
     QTest::newRow("repeated watch addresses")
-        << repeat(u"youtube.com/watch?"_qs) << Platform::unknown << none;
+        << repeat(u"youtube.com/watch?"_s) << Platform::unknown << none;
     QTest::newRow("repeated watch addresses with ampersands")
-        << repeat(u"youtube.com/watch?a&v=x&"_qs) << Platform::unknown << none;
+        << repeat(u"youtube.com/watch?a&v=x&"_s) << Platform::unknown << none;
     QTest::newRow("watch addresses, id at the very end")
-        << repeat(u"youtube.com/watch?a&"_qs) + u"v=abcdefg"_qs << Platform::youtube
-        << std::optional<QString>(u"abcdefg"_qs);
+        << repeat(u"youtube.com/watch?a&"_s) + u"v=abcdefg"_s << Platform::youtube
+        << std::optional<QString>(u"abcdefg"_s);
     QTest::newRow("one address without white space")
-        << u"https://"_qs + repeat(u"a"_qs) << Platform::unknown << none;
+        << u"https://"_s + repeat(u"a"_s) << Platform::unknown << none;
     QTest::newRow("tiktok handles without a slash")
-        << u"x "_qs + repeat(u"tiktok.com/@a"_qs) << Platform::unknown << none;
+        << u"x "_s + repeat(u"tiktok.com/@a"_s) << Platform::unknown << none;
     QTest::newRow("words then a link")
-        << repeat(u"lorem ipsum "_qs) + u"https://youtu.be/dQw4w9WgXcQ"_qs << Platform::youtube
-        << std::optional<QString>(u"dQw4w9WgXcQ"_qs);
+        << repeat(u"lorem ipsum "_s) + u"https://youtu.be/dQw4w9WgXcQ"_s << Platform::youtube
+        << std::optional<QString>(u"dQw4w9WgXcQ"_s);
     QTest::newRow("many extensions")
-        << u"https://"_qs + repeat(u".mp4x"_qs) << Platform::unknown << none;
+        << u"https://"_s + repeat(u".mp4x"_s) << Platform::unknown << none;
 }
 
 void TestLinks::hugeInputs()

@@ -1,4 +1,4 @@
-#include "notify.h"
+#include "notify/notify.h"
 #include "support/recording_notification_server.h"
 
 #include <QDBusMessage>
@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QCoro/QCoroDBusPendingCall>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -32,7 +34,7 @@ private:
     QElapsedTimer m_running;
 };
 
-const QStringList defaultActionOnly{u"default"_qs, QString()};
+const QStringList defaultActionOnly{u"default"_s, QString()};
 
 } // namespace
 
@@ -101,9 +103,9 @@ void TestNotify::settle() const
 {
     // Messages from one sender arrive in order: the answer comes after all it sent before.
     const QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(
-        QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_qs,
-                                       u"/org/freedesktop/Notifications"_qs,
-                                       u"org.freedesktop.Notifications"_qs, u"GetCapabilities"_qs));
+        QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                       u"/org/freedesktop/Notifications"_s,
+                                       u"org.freedesktop.Notifications"_s, u"GetCapabilities"_s));
     QCoro::waitFor(qCoro(call).waitForFinished());
 }
 
@@ -169,7 +171,7 @@ void TestNotify::remindsOnTheNextSundayEvening()
     QFETCH(QDateTime, expected);
 
     auto notify = makeNotify(now, zone);
-    QCoro::waitFor(notify->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+    QCoro::waitFor(notify->weekly(true, u"Sunday"_s, u"Share your links"_s));
     QCOMPARE(notify->weeklyDue().value_or(QDateTime()), expected);
 }
 
@@ -177,15 +179,15 @@ void TestNotify::reminderIsPostedWhenDueAndRepeatsAWeekLater()
 {
     // Just before the reminder of the last Sunday before Paris moves its clocks.
     auto notify = makeNotify(at("2025-03-23T17:59:59.800+01:00"));
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
-    QCoro::waitFor(notify->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
+    QCoro::waitFor(notify->weekly(true, u"Sunday"_s, u"Share your links"_s));
     QCOMPARE(notify->weeklyDue().value_or(QDateTime()), at("2025-03-23T18:00:00+01:00"));
 
     m_clock->run();
     QTRY_COMPARE_WITH_TIMEOUT(m_server->posted.size(), 2, 10000);
     const auto &reminder = m_server->posted.at(1);
-    QCOMPARE(reminder.title, u"Sunday"_qs);
-    QCOMPARE(reminder.body, u"Share your links"_qs);
+    QCOMPARE(reminder.title, u"Sunday"_s);
+    QCOMPARE(reminder.body, u"Share your links"_s);
     QCOMPARE(reminder.replacesId, 0u); // beside the paused notice, not in its place
     QCOMPARE(reminder.actions, defaultActionOnly);
     QCOMPARE(m_server->shown.size(), 2);
@@ -195,12 +197,12 @@ void TestNotify::reminderIsPostedWhenDueAndRepeatsAWeekLater()
 void TestNotify::reminderOffRemovesItAndSchedulesNone()
 {
     auto notify = makeNotify(at("2025-01-05T17:59:59.800+01:00"));
-    QCoro::waitFor(notify->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+    QCoro::waitFor(notify->weekly(true, u"Sunday"_s, u"Share your links"_s));
     m_clock->run();
     QTRY_COMPARE_WITH_TIMEOUT(m_server->posted.size(), 1, 10000);
     const uint shownId = m_server->posted.at(0).id;
 
-    QCoro::waitFor(notify->weekly(false, u"Sunday"_qs, u"Share your links"_qs));
+    QCoro::waitFor(notify->weekly(false, u"Sunday"_s, u"Share your links"_s));
     QCOMPARE(m_server->closed, QList<uint>{shownId});
     QVERIFY(m_server->shown.isEmpty());
     QCOMPARE(notify->weeklyDue(), std::nullopt);
@@ -212,47 +214,47 @@ void TestNotify::reminderOffRemovesItAndSchedulesNone()
 void TestNotify::reminderSurvivesRestart()
 {
     QCoro::waitFor(makeNotify(at("2025-01-02T10:00:00+01:00"))
-                       ->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+                       ->weekly(true, u"Sunday"_s, u"Share your links"_s));
 
     auto notify = makeNotify(at("2025-01-05T17:59:59.800+01:00"));
     m_clock->run();
     QTRY_COMPARE_WITH_TIMEOUT(m_server->posted.size(), 1, 10000);
-    QCOMPARE(m_server->posted.at(0).title, u"Sunday"_qs);
-    QCOMPARE(m_server->posted.at(0).body, u"Share your links"_qs);
+    QCOMPARE(m_server->posted.at(0).title, u"Sunday"_s);
+    QCOMPARE(m_server->posted.at(0).body, u"Share your links"_s);
 }
 
 void TestNotify::reminderMissedWhileClosedIsNotPostedLate()
 {
     // Scheduled on a Thursday; the app is next opened on the Monday after that Sunday.
     QCoro::waitFor(makeNotify(at("2025-01-02T10:00:00+01:00"))
-                       ->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+                       ->weekly(true, u"Sunday"_s, u"Share your links"_s));
     auto notify = makeNotify(at("2025-01-06T10:00:00+01:00"));
     QCOMPARE(notify->weeklyDue().value_or(QDateTime()), at("2025-01-12T18:00:00+01:00"));
 
     // A late reminder would have been posted before this notice.
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QCOMPARE(m_server->posted.size(), 1);
-    QCOMPARE(m_server->posted.at(0).title, u"Paused"_qs);
+    QCOMPARE(m_server->posted.at(0).title, u"Paused"_s);
 }
 
 void TestNotify::pausedNoticeIsPostedReplacedAndRemoved()
 {
     auto notify = makeNotify(at("2025-01-02T10:00:00+01:00"));
-    QCoro::waitFor(notify->pausedNow(u"Playback paused"_qs, u"Tap to resume"_qs));
-    QCoro::waitFor(notify->pausedNow(u"Playback paused"_qs, u"2 videos wait"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Playback paused"_s, u"Tap to resume"_s));
+    QCoro::waitFor(notify->pausedNow(u"Playback paused"_s, u"2 videos wait"_s));
 
     QCOMPARE(m_server->posted.size(), 2);
     const auto &first = m_server->posted.at(0);
     QCOMPARE(first.appName, QGuiApplication::applicationDisplayName());
     QCOMPARE(first.replacesId, 0u);
-    QCOMPARE(first.title, u"Playback paused"_qs);
-    QCOMPARE(first.body, u"Tap to resume"_qs);
+    QCOMPARE(first.title, u"Playback paused"_s);
+    QCOMPARE(first.body, u"Tap to resume"_s);
     QCOMPARE(first.actions, defaultActionOnly);
     QVERIFY(first.hints.isEmpty());
     QCOMPARE(first.expireTimeout, -1);
     const auto &second = m_server->posted.at(1);
     QCOMPARE(second.replacesId, first.id);
-    QCOMPARE(second.body, u"2 videos wait"_qs);
+    QCOMPARE(second.body, u"2 videos wait"_s);
     QCOMPARE(m_server->shown, QSet<uint>{first.id});
 
     QCoro::waitFor(notify->clearPaused());
@@ -270,14 +272,14 @@ void TestNotify::overlappingCallsTakeEffectInOrder_data()
     QTest::addColumn<bool>("reminderOnScreen");
     QTest::addColumn<bool>("reminderScheduled");
 
-    QTest::newRow("post, remove") << QStringList{u"post"_qs, u"remove"_qs} << 0 << true << true;
-    QTest::newRow("post, post") << QStringList{u"post"_qs, u"post"_qs} << 1 << true << true;
+    QTest::newRow("post, remove") << QStringList{u"post"_s, u"remove"_s} << 0 << true << true;
+    QTest::newRow("post, post") << QStringList{u"post"_s, u"post"_s} << 1 << true << true;
     QTest::newRow("post, remove, post")
-        << QStringList{u"post"_qs, u"remove"_qs, u"post"_qs} << 1 << true << true;
+        << QStringList{u"post"_s, u"remove"_s, u"post"_s} << 1 << true << true;
     QTest::newRow("reminder on, reminder off")
-        << QStringList{u"reminder on"_qs, u"reminder off"_qs} << 0 << false << false;
+        << QStringList{u"reminder on"_s, u"reminder off"_s} << 0 << false << false;
     QTest::newRow("reminder off, reminder on")
-        << QStringList{u"reminder off"_qs, u"reminder on"_qs} << 0 << false << true;
+        << QStringList{u"reminder off"_s, u"reminder on"_s} << 0 << false << true;
 }
 
 void TestNotify::overlappingCallsTakeEffectInOrder()
@@ -289,7 +291,7 @@ void TestNotify::overlappingCallsTakeEffectInOrder()
 
     // The Sunday reminder is on screen, so that switching it takes a call to the server.
     auto notify = makeNotify(at("2025-01-05T17:59:59.800+01:00"));
-    QCoro::waitFor(notify->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+    QCoro::waitFor(notify->weekly(true, u"Sunday"_s, u"Share your links"_s));
     m_clock->run();
     QTRY_COMPARE_WITH_TIMEOUT(m_server->shown.size(), 1, 10000);
     const uint reminderId = m_server->posted.at(0).id;
@@ -297,13 +299,13 @@ void TestNotify::overlappingCallsTakeEffectInOrder()
     // Each call starts before the server has answered the ones before it.
     std::vector<QCoro::Task<>> running;
     for (const QString &call : calls) {
-        if (call == u"post"_qs)
-            running.push_back(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
-        else if (call == u"remove"_qs)
+        if (call == u"post"_s)
+            running.push_back(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
+        else if (call == u"remove"_s)
             running.push_back(notify->clearPaused());
         else
-            running.push_back(notify->weekly(call == u"reminder on"_qs, u"Sunday"_qs,
-                                             u"Share your links"_qs));
+            running.push_back(notify->weekly(call == u"reminder on"_s, u"Sunday"_s,
+                                             u"Share your links"_s));
     }
     for (auto &task : running)
         QCoro::waitFor(task);
@@ -316,11 +318,11 @@ void TestNotify::overlappingCallsTakeEffectInOrder()
 void TestNotify::noticeDismissedByUserIsNotReplaced()
 {
     auto notify = makeNotify(at("2025-01-02T10:00:00+01:00"));
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     m_server->dismiss(m_server->posted.at(0).id);
     settle();
 
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QCOMPARE(m_server->posted.at(1).replacesId, 0u);
     QCoro::waitFor(notify->clearPaused());
     QCOMPARE(m_server->closed, QList<uint>{m_server->posted.at(1).id});
@@ -341,14 +343,14 @@ void TestNotify::clickRunsTapHandler()
     int taps = 0;
     notify->onNotificationTap = [&taps] { ++taps; };
     if (reminder)
-        QCoro::waitFor(notify->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+        QCoro::waitFor(notify->weekly(true, u"Sunday"_s, u"Share your links"_s));
     else
-        QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+        QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     m_clock->run();
     QTRY_COMPARE_WITH_TIMEOUT(m_server->posted.size(), 1, 10000);
     const uint id = m_server->posted.at(0).id;
 
-    m_server->click(id, u"other"_qs); // not the notification itself
+    m_server->click(id, u"other"_s); // not the notification itself
     m_server->click(id + 1);          // not a notification of ours
     m_server->click(id);
     QTRY_COMPARE(taps, 1);
@@ -376,8 +378,8 @@ void TestNotify::failedInitLeavesEveryOperationHarmless()
     auto notify = makeNotify(at("2025-01-02T10:00:00+01:00"), zone);
     QCoro::waitFor(notify->init());
     QVERIFY(!notify->ready());
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
-    QCoro::waitFor(notify->weekly(true, u"Sunday"_qs, u"Share your links"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
+    QCoro::waitFor(notify->weekly(true, u"Sunday"_s, u"Share your links"_s));
     QCoro::waitFor(notify->clearPaused());
     QCOMPARE(QCoro::waitFor(notify->requestPermission()), false);
     QVERIFY(!notify->ready());
@@ -394,12 +396,12 @@ void TestNotify::serverStartedLaterIsFoundByNextCall()
     auto notify = makeNotify(at("2025-01-02T10:00:00+01:00"));
     int taps = 0;
     notify->onNotificationTap = [&taps] { ++taps; };
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QCOMPARE(QCoro::waitFor(notify->requestPermission()), false);
 
     m_server = std::make_unique<RecordingNotificationServer>();
     QVERIFY(m_server->registered());
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QVERIFY(notify->ready());
     QCOMPARE(m_server->posted.size(), 1);
     QCOMPARE(QCoro::waitFor(notify->requestPermission()), true);
@@ -412,13 +414,13 @@ void TestNotify::refusedCallsAreSwallowed()
 {
     m_server->refusing = true;
     auto notify = makeNotify(at("2025-01-02T10:00:00+01:00"));
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QCOMPARE(m_server->posted.size(), 1);
     QCoro::waitFor(notify->clearPaused());
     QVERIFY(m_server->closed.isEmpty()); // the refused notice has no id to close
 
     m_server->refusing = false;
-    QCoro::waitFor(notify->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+    QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QCOMPARE(m_server->posted.at(1).replacesId, 0u);
     QCOMPARE(m_server->shown.size(), 1);
 }
@@ -427,7 +429,7 @@ void TestNotify::clearPausedBeforeInitDoesNothing()
 {
     // A paused notice is still on screen from an earlier run.
     QCoro::waitFor(makeNotify(at("2025-01-02T10:00:00+01:00"))
-                       ->pausedNow(u"Paused"_qs, u"A video waits"_qs));
+                       ->pausedNow(u"Paused"_s, u"A video waits"_s));
     const int asked = m_server->informationRequests;
 
     auto notify = makeNotify(at("2025-01-02T11:00:00+01:00"));

@@ -1,7 +1,9 @@
 #include "core/links.h"
-#include "ui/player_view_io.h"
+#include "player/player_view_io.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // The two wire contracts of the player page, without a web engine: the event type that a page
 // message yields, and the page address built for a link.
@@ -20,26 +22,26 @@ void TestPlayerIo::eventType_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("type");  // null: the message is dropped
 
-    QTest::newRow("playing") << u"{\"dp\":true,\"type\":\"playing\"}"_qs << u"playing"_qs;
-    QTest::newRow("tick with decimals") << u"{\"dp\":true,\"type\":\"tick:12.5\"}"_qs
-                                        << u"tick:12.5"_qs;
+    QTest::newRow("playing") << u"{\"dp\":true,\"type\":\"playing\"}"_s << u"playing"_s;
+    QTest::newRow("tick with decimals") << u"{\"dp\":true,\"type\":\"tick:12.5\"}"_s
+                                        << u"tick:12.5"_s;
     QTest::newRow("members after the type")
-        << u"{\"dp\":true,\"type\":\"ended\",\"at\":3,\"why\":\"end\"}"_qs << u"ended"_qs;
+        << u"{\"dp\":true,\"type\":\"ended\",\"at\":3,\"why\":\"end\"}"_s << u"ended"_s;
     QTest::newRow("two events: the first") << u"{\"dp\":true,\"type\":\"paused\"}"
-                                              u"{\"dp\":true,\"type\":\"playing\"}"_qs
-                                           << u"paused"_qs;
-    QTest::newRow("spaces") << u"{\"dp\": true, \"type\": \"playing\"}"_qs << QString();
-    QTest::newRow("other order") << u"{\"type\":\"playing\",\"dp\":true}"_qs << QString();
-    QTest::newRow("dp false") << u"{\"dp\":false,\"type\":\"playing\"}"_qs << QString();
-    QTest::newRow("hyphen in the type") << u"{\"dp\":true,\"type\":\"play-ing\"}"_qs << QString();
-    QTest::newRow("space in the type") << u"{\"dp\":true,\"type\":\"play ing\"}"_qs << QString();
-    QTest::newRow("accented letter") << u"{\"dp\":true,\"type\":\"paus\u00e9\"}"_qs << QString();
-    QTest::newRow("Arabic-Indic digit") << u"{\"dp\":true,\"type\":\"tick:\u0663\"}"_qs
+                                              u"{\"dp\":true,\"type\":\"playing\"}"_s
+                                           << u"paused"_s;
+    QTest::newRow("spaces") << u"{\"dp\": true, \"type\": \"playing\"}"_s << QString();
+    QTest::newRow("other order") << u"{\"type\":\"playing\",\"dp\":true}"_s << QString();
+    QTest::newRow("dp false") << u"{\"dp\":false,\"type\":\"playing\"}"_s << QString();
+    QTest::newRow("hyphen in the type") << u"{\"dp\":true,\"type\":\"play-ing\"}"_s << QString();
+    QTest::newRow("space in the type") << u"{\"dp\":true,\"type\":\"play ing\"}"_s << QString();
+    QTest::newRow("accented letter") << u"{\"dp\":true,\"type\":\"paus\u00e9\"}"_s << QString();
+    QTest::newRow("Arabic-Indic digit") << u"{\"dp\":true,\"type\":\"tick:\u0663\"}"_s
                                         << QString();
-    QTest::newRow("empty type") << u"{\"dp\":true,\"type\":\"\"}"_qs << QString();
+    QTest::newRow("empty type") << u"{\"dp\":true,\"type\":\"\"}"_s << QString();
     QTest::newRow("a dropped one, then a good one")
-        << u"{\"dp\":true,\"type\":\"bad type\"} {\"dp\":true,\"type\":\"ended\"}"_qs
-        << u"ended"_qs;
+        << u"{\"dp\":true,\"type\":\"bad type\"} {\"dp\":true,\"type\":\"ended\"}"_s
+        << u"ended"_s;
 }
 
 void TestPlayerIo::eventType()
@@ -57,34 +59,34 @@ void TestPlayerIo::pageUrl_data()
     QTest::addColumn<QString>("id");       // null: the link has none
     QTest::addColumn<QString>("address");  // as sent, fully encoded; empty: no page
 
-    const QUrl local(u"http://127.0.0.1:41234"_qs);
-    const QUrl hosted(u"https://player.example/"_qs);
+    const QUrl local(u"http://127.0.0.1:41234"_s);
+    const QUrl hosted(u"https://player.example/"_s);
     const int video = int(Platform::genericVideo);
     QTest::newRow("file with ? and &")
-        << local << video << u"https://cdn.example/v/clip.mp4?x=1&y=2#t"_qs << QString()
+        << local << video << u"https://cdn.example/v/clip.mp4?x=1&y=2#t"_s << QString()
         << u"http://127.0.0.1:41234/player?p=video&src="
-           u"https%3A%2F%2Fcdn.example%2Fv%2Fclip.mp4%3Fx%3D1%26y%3D2%23t"_qs;
+           u"https%3A%2F%2Fcdn.example%2Fv%2Fclip.mp4%3Fx%3D1%26y%3D2%23t"_s;
     QTest::newRow("file, the characters encodeURIComponent keeps")
-        << hosted << video << u"https://cdn.example/it's(1)!~*_-.mp4?a=b;c+d"_qs << QString()
+        << hosted << video << u"https://cdn.example/it's(1)!~*_-.mp4?a=b;c+d"_s << QString()
         << u"https://player.example/player?p=video&src="
-           u"https%3A%2F%2Fcdn.example%2Fit's(1)!~*_-.mp4%3Fa%3Db%3Bc%2Bd"_qs;
+           u"https%3A%2F%2Fcdn.example%2Fit's(1)!~*_-.mp4%3Fa%3Db%3Bc%2Bd"_s;
     QTest::newRow("file, UTF-8 and a percent sign")
-        << local << video << u"https://cdn.example/caf\u00e9%20.m3u8"_qs << QString()
+        << local << video << u"https://cdn.example/caf\u00e9%20.m3u8"_s << QString()
         << u"http://127.0.0.1:41234/player?p=video&src="
-           u"https%3A%2F%2Fcdn.example%2Fcaf%C3%A9%2520.m3u8"_qs;
+           u"https%3A%2F%2Fcdn.example%2Fcaf%C3%A9%2520.m3u8"_s;
     QTest::newRow("youtube")
-        << hosted << int(Platform::youtube) << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=1"_qs
-        << u"dQw4w9WgXcQ"_qs << u"https://player.example/player?p=youtube&id=dQw4w9WgXcQ"_qs;
+        << hosted << int(Platform::youtube) << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=1"_s
+        << u"dQw4w9WgXcQ"_s << u"https://player.example/player?p=youtube&id=dQw4w9WgXcQ"_s;
     QTest::newRow("tiktok")
         << local << int(Platform::tiktok)
-        << u"https://www.tiktok.com/@someone/video/7350000000000000001"_qs
-        << u"7350000000000000001"_qs
-        << u"http://127.0.0.1:41234/player?p=tiktok&id=7350000000000000001"_qs;
+        << u"https://www.tiktok.com/@someone/video/7350000000000000001"_s
+        << u"7350000000000000001"_s
+        << u"http://127.0.0.1:41234/player?p=tiktok&id=7350000000000000001"_s;
     QTest::newRow("youtube without an id: no page")
-        << local << int(Platform::youtube) << u"https://www.youtube.com/"_qs << QString()
+        << local << int(Platform::youtube) << u"https://www.youtube.com/"_s << QString()
         << QString();
     QTest::newRow("facebook: no page") << local << int(Platform::meta)
-                                       << u"https://www.facebook.com/watch?v=1"_qs << QString()
+                                       << u"https://www.facebook.com/watch?v=1"_s << QString()
                                        << QString();
 }
 

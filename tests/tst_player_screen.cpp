@@ -1,12 +1,14 @@
-#include "local_server.h"
-#include "queue.h"
-#include "router.h"
+#include "service/quillmoor_service.h"
+#include "state/queue.h"
+#include "state/router.h"
 #include "support/app_harness.h"
+#include "support/fixtures.h"
 
 #include <QGuiApplication>
-#include <QHttpServer>
-#include <QHttpServerResponse>
+#include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+using namespace Qt::StringLiterals;
 
 // The player screen end to end: the app's own page server, the real web engine, two local
 // clips in the queue.
@@ -26,43 +28,39 @@ private:
 
 void TestPlayerScreen::playsThroughTheQueue()
 {
-    LocalServer pages;
+    QuillmoorService pages;
     QVERIFY(pages.listen());
-    QHttpServer media;
-    media.route(u"/media/<arg>"_qs, [](const QString &name) {
-        return QHttpServerResponse::fromFile(QStringLiteral(QUILLMOOR_FIXTURES "/") + name);
-    });
-    const quint16 port = media.listen(QHostAddress::LocalHost);
-    QVERIFY(port != 0);
-    const QString first = u"http://127.0.0.1:%1/media/clip-3s.webm"_qs.arg(port);
-    const QString second = first + u"?again"_qs;
+    MediaServer media;
+    QVERIFY(media.listening());
+    const QString first = media.url(u"clip-3s.webm"_s).toString();
+    const QString second = first + u"?again"_s;
 
     AppHarness harness(Endpoints{QUrl(), pages.baseUrl()});
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     harness.state.queueProvider().start({first, second});
-    harness.app.router()->push(u"/play"_qs);
-    QTRY_COMPARE(harness.screen()->objectName(), u"playerScreen"_qs);
+    harness.app.router()->push(Router::Route::Player);
+    QTRY_COMPARE(harness.screen()->objectName(), u"playerScreen"_s);
 
     // Playing, then paused and resumed from the controls.
     QTRY_VERIFY_WITH_TIMEOUT(harness.state.playingProvider().value(), 30000);
-    QCOMPARE(text(harness, u"toggleButton"_qs), u"Pause"_qs);
-    QCOMPARE(text(harness, u"nextButton"_qs), u"Next (1)"_qs);
-    harness.screenshot(u"player.png"_qs);
-    QMetaObject::invokeMethod(harness.find(u"toggleButton"_qs), "clicked");
+    QCOMPARE(text(harness, u"toggleButton"_s), u"Pause"_s);
+    QCOMPARE(text(harness, u"nextButton"_s), u"Next (1)"_s);
+    harness.screenshot(u"player.png"_s);
+    QMetaObject::invokeMethod(harness.find(u"toggleButton"_s), "clicked");
     QTRY_VERIFY_WITH_TIMEOUT(!harness.state.playingProvider().value(), 10000);
-    QCOMPARE(text(harness, u"toggleButton"_qs), u"Play"_qs);
-    QMetaObject::invokeMethod(harness.find(u"toggleButton"_qs), "clicked");
+    QCOMPARE(text(harness, u"toggleButton"_s), u"Play"_s);
+    QMetaObject::invokeMethod(harness.find(u"toggleButton"_s), "clicked");
     QTRY_VERIFY_WITH_TIMEOUT(harness.state.playingProvider().value(), 10000);
-    QTRY_COMPARE(text(harness, u"toggleButton"_qs), u"Pause"_qs);
+    QTRY_COMPARE(text(harness, u"toggleButton"_s), u"Pause"_s);
 
     // The clip ends: the second link's page plays, and ending it ends the queue.
     QTRY_COMPARE_WITH_TIMEOUT(harness.state.queueProvider().value().index, 1, 30000);
     QTRY_COMPARE(harness.state.recentProvider().value().value(0), second);
-    QCOMPARE(text(harness, u"nextButton"_qs), u"Next"_qs);
-    QObject *notice = harness.window()->findChild<QObject *>(u"notice"_qs);
+    QCOMPARE(text(harness, u"nextButton"_s), u"Next"_s);
+    QObject *notice = harness.window()->findChild<QObject *>(u"notice"_s);
     QVERIFY(notice);
     QTRY_VERIFY_WITH_TIMEOUT(notice->property("visible").toBool(), 30000);
-    QCOMPARE(notice->property("text").toString(), u"End of the queue."_qs);
+    QCOMPARE(notice->property("text").toString(), u"End of the queue."_s);
     QCOMPARE(harness.state.queueProvider().value().index, 1);
     QCOMPARE(harness.state.recentProvider().value(), QStringList({second, first}));
 }

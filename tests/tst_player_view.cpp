@@ -1,11 +1,11 @@
 #include "core/links.h"
-#include "local_server.h"
-#include "ui/player_handle.h"
-#include "ui/player_view_io.h"
+#include "service/quillmoor_service.h"
+#include "player/player_handle.h"
+#include "player/player_view_io.h"
+#include "support/fixtures.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QPointer>
 #include <QQmlComponent>
@@ -20,7 +20,9 @@
 #include <QtWebEngineQuick>
 #include <memory>
 
-// The real player page, served by the real LocalServer, in a real PlayerView (QtWebEngine under
+using namespace Qt::StringLiterals;
+
+// The real player page, served by the real QuillmoorService, in a real PlayerView (QtWebEngine under
 // Xvfb). Video files come from a second loopback server, which is also "another origin" and
 // serves the stand-ins of the YouTube and TikTok players: the page's requests for those are
 // redirected there, and every other request that would leave the machine is blocked.
@@ -36,8 +38,8 @@ namespace {
 
 constexpr int loadTimeout = 30000;  // a cold web engine on a busy machine
 
-const QString youTubeId = QStringLiteral("Yt_standin-1");
-const QString tikTokId = QStringLiteral("7350000000000000001");
+const QString youTubeId = u"Yt_standin-1"_s;
+const QString tikTokId = u"7350000000000000001"_s;
 
 // The YouTube IFrame Player API as the page uses it: YT.Player with videoId, playerVars and
 // the events onReady and onStateChange (YT.PlayerState values), playVideo, pauseVideo,
@@ -181,7 +183,7 @@ public:
             return;
         QUrl to = standIns;
         if (url.host() == u"www.youtube.com" && url.path() == u"/iframe_api") {
-            to.setPath(QStringLiteral("/iframe_api"));
+            to.setPath(u"/iframe_api"_s);
         } else if (url.host() == u"www.tiktok.com" && url.path().startsWith(u"/player/v1/")) {
             to.setPath(url.path());
             to.setQuery(url.query());
@@ -208,7 +210,7 @@ public:
         view.reset(qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext())));
         if (!view)
             qFatal("PlayerView: %s", qPrintable(component.errorString()));
-        component.setInitialProperties(view.get(), {{QStringLiteral("pageUrl"), pageUrl}});
+        component.setInitialProperties(view.get(), {{u"pageUrl"_s, pageUrl}});
         view->setParentItem(window.contentItem());
         // Both signals may come during completeCreate(): watch them from before.
         events = std::make_unique<QSignalSpy>(view.get(), SIGNAL(event(QString)));
@@ -249,9 +251,9 @@ private:
     }
 };
 
-const QStringList playing{u"playing"_qs};
-const QStringList playingPaused{u"playing"_qs, u"paused"_qs};
-const QStringList playingPausedPlaying{u"playing"_qs, u"paused"_qs, u"playing"_qs};
+const QStringList playing{u"playing"_s};
+const QStringList playingPaused{u"playing"_s, u"paused"_s};
+const QStringList playingPausedPlaying{u"playing"_s, u"paused"_s, u"playing"_s};
 
 } // namespace
 
@@ -271,58 +273,47 @@ private slots:
     void platformPlayer();
 
 private:
-    QUrl elsewhereUrl(const QString &path) const { return elsewhereBase.resolved(QUrl(path)); }
+    QUrl elsewhereUrl(const QString &path) const { return elsewhere.base().resolved(QUrl(path)); }
     QUrl pageFor(const ParsedLink &link) const { return playerPageUrl(page.baseUrl(), link); }
     QUrl pageForFile(const QString &file) const
     {
-        return pageFor({Platform::genericVideo, elsewhereUrl(u"media/"_qs + file).toString()});
+        return pageFor({Platform::genericVideo, elsewhereUrl(u"media/"_s + file).toString()});
     }
 
-    LocalServer page;
-    QHttpServer elsewhere;
-    QUrl elsewhereBase;
+    QuillmoorService page;
+    MediaServer elsewhere;
     std::unique_ptr<StandInRedirect> redirect;
     QQmlEngine engine;
 };
 
 void TestPlayerView::initTestCase()
 {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImportPath(u"qrc:/qt/qml"_s);
     QVERIFY(page.listen());
 
     const auto reply = [](const char *mimeType, const QString &body) {
         return QHttpServerResponse(mimeType, body.toUtf8());
     };
-    elsewhere.route(QStringLiteral("/media/<arg>"), [](const QString &name) {
-        return QHttpServerResponse::fromFile(QStringLiteral(QUILLMOOR_FIXTURES "/") + name);
-    });
-    elsewhere.route(QStringLiteral("/iframe_api"), [reply] {
+    elsewhere.http.route(u"/iframe_api"_s, [reply] {
         return reply("text/javascript", QString::fromLatin1(youTubeStandIn).arg(youTubeId));
     });
-    elsewhere.route(QStringLiteral("/player/v1/<arg>"), [reply](const QString &) {
+    elsewhere.http.route(u"/player/v1/<arg>"_s, [reply](const QString &) {
         return reply("text/html", QString::fromLatin1(tikTokStandIn).arg(tikTokId));
     });
-    elsewhere.route(QStringLiteral("/qwebchannel.js"), [] {
-        QFile client(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    elsewhere.http.route(u"/qwebchannel.js"_s, [] {
+        QFile client(u":/qtwebchannel/qwebchannel.js"_s);
         client.open(QIODevice::ReadOnly);
         return QHttpServerResponse("text/javascript", client.readAll());
     });
-    elsewhere.route(QStringLiteral("/early"), [reply] {
+    elsewhere.http.route(u"/early"_s, [reply] {
         return reply("text/html", QString::fromLatin1(earlyPage));
     });
-    elsewhere.route(QStringLiteral("/foreign"), [reply] {
+    elsewhere.http.route(u"/foreign"_s, [reply] {
         return reply("text/html", QString::fromLatin1(foreignPage));
     });
-    // As video hosts do, so that hls.js may fetch from the player page.
-    elsewhere.afterRequest([](QHttpServerResponse &&response) {
-        response.setHeader("Access-Control-Allow-Origin", "*");
-        return std::move(response);
-    });
-    const quint16 port = elsewhere.listen(QHostAddress::LocalHost);
-    QVERIFY(port != 0);
-    elsewhereBase = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    QVERIFY(elsewhere.listening());
 
-    redirect = std::make_unique<StandInRedirect>(elsewhereBase);
+    redirect = std::make_unique<StandInRedirect>(elsewhere.base());
     QQuickWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(redirect.get());
 }
 
@@ -334,8 +325,8 @@ void TestPlayerView::cleanupTestCase()
 void TestPlayerView::playsFileToItsEnd_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("WebM") << u"clip-3s.webm"_qs;
-    QTest::newRow("HLS, through hls.js") << u"hls-clip.m3u8"_qs;
+    QTest::newRow("WebM") << u"clip-3s.webm"_s;
+    QTest::newRow("HLS, through hls.js") << u"hls-clip.m3u8"_s;
 }
 
 // "playing", then "ended"; commands before the page has defined window.dp, and after the
@@ -348,7 +339,7 @@ void TestPlayerView::playsFileToItsEnd()
     QVERIFY(player.handle);
     player.handle->play();  // long before the page loads
 
-    QTRY_COMPARE_WITH_TIMEOUT(player.states(), (QStringList{u"playing"_qs, u"ended"_qs}),
+    QTRY_COMPARE_WITH_TIMEOUT(player.states(), (QStringList{u"playing"_s, u"ended"_s}),
                               loadTimeout);
 
     delete player.webView();
@@ -358,10 +349,10 @@ void TestPlayerView::playsFileToItsEnd()
 
 void TestPlayerView::pauseAndPlayReachThePage()
 {
-    Player player(engine, pageForFile(u"clip-60s.webm"_qs));
+    Player player(engine, pageForFile(u"clip-60s.webm"_s));
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!player.ticks().isEmpty(), loadTimeout);
-    static const QRegularExpression tick(QStringLiteral(R"(^tick:\d+\.\d$)"));
+    static const QRegularExpression tick(uR"(^tick:\d+\.\d$)"_s);
     QVERIFY2(tick.match(player.ticks().first()).hasMatch(), qPrintable(player.ticks().first()));
 
     player.handle->pause();
@@ -374,23 +365,23 @@ void TestPlayerView::pauseAndPlayReachThePage()
 // channel is up, in order.
 void TestPlayerView::keepsEarlyMessagesInOrder()
 {
-    Player player(engine, elsewhereUrl(u"early"_qs));
+    Player player(engine, elsewhereUrl(u"early"_s));
     QTRY_COMPARE_WITH_TIMEOUT(player.events->size(), 3, loadTimeout);
-    QCOMPARE(player.states(), (QStringList{u"one"_qs, u"two"_qs}));
-    QCOMPARE(player.ticks(), QStringList{u"tick:0.5"_qs});
+    QCOMPARE(player.states(), (QStringList{u"one"_s, u"two"_s}));
+    QCOMPARE(player.ticks(), QStringList{u"tick:0.5"_s});
 }
 
 // A page of another origin, loaded into the same view, gets no window.DP, and what it sends
 // through the raw channel transport is dropped.
 void TestPlayerView::dropsMessagesOfOtherPages()
 {
-    Player player(engine, pageForFile(u"clip-60s.webm"_qs));
+    Player player(engine, pageForFile(u"clip-60s.webm"_s));
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
 
-    player.webView()->setProperty("url", elsewhereUrl(u"foreign"_qs));
+    player.webView()->setProperty("url", elsewhereUrl(u"foreign"_s));
     QTRY_COMPARE_WITH_TIMEOUT(player.webView()->property("title").toString(),
-                              u"DP undefined, sent"_qs, loadTimeout);
-    QVERIFY2(!player.states().contains(u"forged"_qs), qPrintable(player.states().join(u',')));
+                              u"DP undefined, sent"_s, loadTimeout);
+    QVERIFY2(!player.states().contains(u"forged"_s), qPrintable(player.states().join(u',')));
 }
 
 void TestPlayerView::platformPlayer_data()
@@ -411,7 +402,7 @@ void TestPlayerView::platformPlayer()
     player.handle->pause();
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPaused, loadTimeout);
     player.handle->play();
-    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPausedPlaying + QStringList{u"ended"_qs},
+    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPausedPlaying + QStringList{u"ended"_s},
                               loadTimeout);
     QVERIFY(!player.ticks().isEmpty());
 }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestPreferenceStore : public QObject {
     Q_OBJECT
 
@@ -25,7 +27,7 @@ private slots:
     void defaultPathIsInConfigFolder();
 
 private:
-    QString path() const { return m_dir->filePath(u"nested/preferences.json"_qs); }
+    QString path() const { return m_dir->filePath(u"nested/preferences.json"_s); }
     QJsonObject fileContents() const;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -48,8 +50,8 @@ void TestPreferenceStore::missingFileIsEmpty()
 {
     PreferenceStore store(path());
     store.open();
-    QCOMPARE(store.string(u"lang"_qs), std::nullopt);
-    QCOMPARE(store.integer(u"queue_index"_qs), std::nullopt);
+    QCOMPARE(store.string(u"lang"_s), std::nullopt);
+    QCOMPARE(store.integer(u"queue_index"_s), std::nullopt);
     QVERIFY(!QFile::exists(path())); // opening alone writes nothing
 }
 
@@ -58,32 +60,32 @@ void TestPreferenceStore::valuesSurviveReopening()
     {
         PreferenceStore store(path());
         store.open();
-        store.setString(u"lang"_qs, u"fr"_qs);
-        store.setStringList(u"queue"_qs, {u"https://a"_qs, u"https://b"_qs, u"https://a"_qs});
-        store.setStringList(u"recent"_qs, {});
-        store.setInteger(u"queue_index"_qs, -1);
-        store.setInteger(u"big"_qs, qint64(1) << 52);
-        store.setBoolean(u"weekly_nudge"_qs, false);
+        store.setString(u"lang"_s, u"fr"_s);
+        store.setStringList(u"queue"_s, {u"https://a"_s, u"https://b"_s, u"https://a"_s});
+        store.setStringList(u"recent"_s, {});
+        store.setInteger(u"queue_index"_s, -1);
+        store.setInteger(u"big"_s, qint64(1) << 52);
+        store.setBoolean(u"weekly_nudge"_s, false);
     } // destruction writes what is pending
     PreferenceStore store(path());
     store.open();
-    QCOMPARE(store.string(u"lang"_qs), u"fr"_qs);
-    QCOMPARE(store.stringList(u"queue"_qs),
-             QStringList({u"https://a"_qs, u"https://b"_qs, u"https://a"_qs}));
-    QCOMPARE(store.stringList(u"recent"_qs), QStringList());
-    QCOMPARE(store.integer(u"queue_index"_qs), -1);
-    QCOMPARE(store.integer(u"big"_qs), qint64(1) << 52);
-    QCOMPARE(store.boolean(u"weekly_nudge"_qs), false);
+    QCOMPARE(store.string(u"lang"_s), u"fr"_s);
+    QCOMPARE(store.stringList(u"queue"_s),
+             QStringList({u"https://a"_s, u"https://b"_s, u"https://a"_s}));
+    QCOMPARE(store.stringList(u"recent"_s), QStringList());
+    QCOMPARE(store.integer(u"queue_index"_s), -1);
+    QCOMPARE(store.integer(u"big"_s), qint64(1) << 52);
+    QCOMPARE(store.boolean(u"weekly_nudge"_s), false);
 }
 
 void TestPreferenceStore::wrongTypeReadsAsAbsent_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("type"); // the one reader that finds the value, if any
-    QTest::newRow("text") << QByteArray(R"({"k": "3"})") << u"string"_qs;
-    QTest::newRow("integer") << QByteArray(R"({"k": 3})") << u"integer"_qs;
-    QTest::newRow("bool") << QByteArray(R"({"k": false})") << u"boolean"_qs;
-    QTest::newRow("list") << QByteArray(R"({"k": ["a", ""]})") << u"stringList"_qs;
+    QTest::newRow("text") << QByteArray(R"({"k": "3"})") << u"string"_s;
+    QTest::newRow("integer") << QByteArray(R"({"k": 3})") << u"integer"_s;
+    QTest::newRow("bool") << QByteArray(R"({"k": false})") << u"boolean"_s;
+    QTest::newRow("list") << QByteArray(R"({"k": ["a", ""]})") << u"stringList"_s;
     QTest::newRow("fraction") << QByteArray(R"({"k": 1.5})") << QString();
     QTest::newRow("beyond 64 bits") << QByteArray(R"({"k": 1e300})") << QString();
     QTest::newRow("list with a number") << QByteArray(R"({"k": ["a", 2]})") << QString();
@@ -103,10 +105,10 @@ void TestPreferenceStore::wrongTypeReadsAsAbsent()
 
     PreferenceStore store(path());
     store.open();
-    QCOMPARE(store.string(u"k"_qs).has_value(), type == u"string");
-    QCOMPARE(store.integer(u"k"_qs).has_value(), type == u"integer");
-    QCOMPARE(store.boolean(u"k"_qs).has_value(), type == u"boolean");
-    QCOMPARE(store.stringList(u"k"_qs).has_value(), type == u"stringList");
+    QCOMPARE(store.string(u"k"_s).has_value(), type == u"string");
+    QCOMPARE(store.integer(u"k"_s).has_value(), type == u"integer");
+    QCOMPARE(store.boolean(u"k"_s).has_value(), type == u"boolean");
+    QCOMPARE(store.stringList(u"k"_s).has_value(), type == u"stringList");
 }
 
 void TestPreferenceStore::writesReachDiskWithoutFlush()
@@ -114,21 +116,21 @@ void TestPreferenceStore::writesReachDiskWithoutFlush()
     PreferenceStore store(path());
     store.open();
     for (int i = 0; i <= 100; ++i)
-        store.setInteger(u"queue_index"_qs, i);
-    store.setString(u"lang"_qs, u"en"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(fileContents().value(u"queue_index"_qs).toInt(), 100, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(fileContents().value(u"lang"_qs).toString(), u"en"_qs, 10000);
+        store.setInteger(u"queue_index"_s, i);
+    store.setString(u"lang"_s, u"en"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(fileContents().value(u"queue_index"_s).toInt(), 100, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(fileContents().value(u"lang"_s).toString(), u"en"_s, 10000);
 }
 
 void TestPreferenceStore::readsSeeWritesAtOnce()
 {
     PreferenceStore store(path());
     store.open();
-    store.setBoolean(u"notif_asked"_qs, true);
-    QCOMPARE(store.boolean(u"notif_asked"_qs), true);
-    store.setString(u"notif_asked"_qs, u"x"_qs);
-    QCOMPARE(store.boolean(u"notif_asked"_qs), std::nullopt);
-    QCOMPARE(store.string(u"notif_asked"_qs), u"x"_qs);
+    store.setBoolean(u"notif_asked"_s, true);
+    QCOMPARE(store.boolean(u"notif_asked"_s), true);
+    store.setString(u"notif_asked"_s, u"x"_s);
+    QCOMPARE(store.boolean(u"notif_asked"_s), std::nullopt);
+    QCOMPARE(store.string(u"notif_asked"_s), u"x"_s);
 }
 
 void TestPreferenceStore::removeIsPersisted()
@@ -136,13 +138,13 @@ void TestPreferenceStore::removeIsPersisted()
     {
         PreferenceStore store(path());
         store.open();
-        store.setStringList(u"recent"_qs, {u"a"_qs});
+        store.setStringList(u"recent"_s, {u"a"_s});
         store.flush();
-        QVERIFY(fileContents().contains(u"recent"_qs));
-        store.remove(u"recent"_qs);
-        QCOMPARE(store.stringList(u"recent"_qs), std::nullopt);
+        QVERIFY(fileContents().contains(u"recent"_s));
+        store.remove(u"recent"_s);
+        QCOMPARE(store.stringList(u"recent"_s), std::nullopt);
     }
-    QVERIFY(!fileContents().contains(u"recent"_qs));
+    QVERIFY(!fileContents().contains(u"recent"_s));
 }
 
 void TestPreferenceStore::unreadableFileIsKeptAside_data()
@@ -166,17 +168,17 @@ void TestPreferenceStore::unreadableFileIsKeptAside()
     }
 
     QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(u"^quillmoor: preferences: .* could not be read"_qs));
+                         QRegularExpression(u"^quillmoor: preferences: .* could not be read"_s));
     {
         PreferenceStore store(path());
         store.open();
-        QCOMPARE(store.string(u"lang"_qs), std::nullopt);
-        store.setString(u"lang"_qs, u"en"_qs);
+        QCOMPARE(store.string(u"lang"_s), std::nullopt);
+        store.setString(u"lang"_s, u"en"_s);
     }
 
     // The broken file is still there, byte for byte, under a new name beside the new file.
     const QStringList aside = QDir(QFileInfo(path()).absolutePath())
-                                  .entryList({u"preferences.json.unreadable-*"_qs}, QDir::Files);
+                                  .entryList({u"preferences.json.unreadable-*"_s}, QDir::Files);
     QCOMPARE(aside.size(), 1);
     QFile kept(QFileInfo(path()).absolutePath() + u'/' + aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -185,14 +187,14 @@ void TestPreferenceStore::unreadableFileIsKeptAside()
     // The next start reads the new file without complaint.
     PreferenceStore reopened(path());
     reopened.open();
-    QCOMPARE(reopened.string(u"lang"_qs), u"en"_qs);
+    QCOMPARE(reopened.string(u"lang"_s), u"en"_s);
 }
 
 void TestPreferenceStore::defaultPathIsInConfigFolder()
 {
-    QCoreApplication::setApplicationName(u"quillmoor"_qs);
+    QCoreApplication::setApplicationName(u"quillmoor"_s);
     QCOMPARE(PreferenceStore::defaultPath(),
-             qEnvironmentVariable("XDG_CONFIG_HOME") + u"/quillmoor/preferences.json"_qs);
+             qEnvironmentVariable("XDG_CONFIG_HOME") + u"/quillmoor/preferences.json"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPreferenceStore)

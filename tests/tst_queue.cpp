@@ -1,11 +1,13 @@
 #include "platform/preference_store.h"
-#include "queue.h"
-#include "state.h"
+#include "state/queue.h"
+#include "state/state.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 using Operation = std::function<bool(QueueNotifier &)>;
 Q_DECLARE_METATYPE(Operation)
@@ -47,7 +49,7 @@ void TestQueue::init()
 
 std::unique_ptr<PreferenceStore> TestQueue::openStore()
 {
-    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
+    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_s));
     store->open();
     return store;
 }
@@ -70,7 +72,7 @@ void TestQueue::loadsAsStored_data()
     QTest::addColumn<std::optional<QString>>("current");
     QTest::addColumn<int>("left");
     QTest::newRow("no stored position") << false << 0 << -1 << std::optional<QString>() << 3;
-    QTest::newRow("stored position") << true << 1 << 1 << std::optional<QString>(u"b"_qs) << 1;
+    QTest::newRow("stored position") << true << 1 << 1 << std::optional<QString>(u"b"_s) << 1;
     QTest::newRow("position past the end, kept")
         << true << 7 << 7 << std::optional<QString>() << -5;
 }
@@ -84,11 +86,11 @@ void TestQueue::loadsAsStored()
     QFETCH(int, left);
 
     auto store = openStore();
-    store->setStringList(PrefKey::queue, links(u"abc"_qs));
+    store->setStringList(PrefKey::queue, links(u"abc"_s));
     if (storeIndex)
         store->setInteger(PrefKey::queueIndex, storedIndex);
     QueueNotifier queue(*store);
-    QCOMPARE(queue.value().items, links(u"abc"_qs));
+    QCOMPARE(queue.value().items, links(u"abc"_s));
     QCOMPARE(queue.value().index, index);
     QCOMPARE(queue.value().current(), current);
     QCOMPARE(queue.value().left(), left);
@@ -117,47 +119,47 @@ void TestQueue::operations_data()
     };
     auto clear = Operation([](QueueNotifier &q) { q.clear(); return true; });
 
-    QTest::newRow("add to empty") << u""_qs << -1 << add(u"a") << true << u"a"_qs << 0;
-    QTest::newRow("add keeps current") << u"abc"_qs << 1 << add(u"d") << true << u"abcd"_qs << 1;
-    QTest::newRow("add the same twice") << u"a"_qs << 0 << add(u"a") << true << u"aa"_qs << 0;
-    QTest::newRow("add the tenth") << u"abcdefghi"_qs << 3 << add(u"j") << true
-                                   << u"abcdefghij"_qs << 3;
-    QTest::newRow("add to a full queue") << u"abcdefghij"_qs << 3 << add(u"k") << false
-                                         << u"abcdefghij"_qs << 3;
+    QTest::newRow("add to empty") << u""_s << -1 << add(u"a") << true << u"a"_s << 0;
+    QTest::newRow("add keeps current") << u"abc"_s << 1 << add(u"d") << true << u"abcd"_s << 1;
+    QTest::newRow("add the same twice") << u"a"_s << 0 << add(u"a") << true << u"aa"_s << 0;
+    QTest::newRow("add the tenth") << u"abcdefghi"_s << 3 << add(u"j") << true
+                                   << u"abcdefghij"_s << 3;
+    QTest::newRow("add to a full queue") << u"abcdefghij"_s << 3 << add(u"k") << false
+                                         << u"abcdefghij"_s << 3;
     QTest::newRow("add to a list without a current entry")
-        << u"ab"_qs << -1 << add(u"c") << true << u"abc"_qs << 0;
-    QTest::newRow("start keeps ten") << u"xy"_qs << 1 << start(u"abcdefghijkl"_qs) << true
-                                     << u"abcdefghij"_qs << 0;
-    QTest::newRow("start with three") << u""_qs << -1 << start(u"abc"_qs) << true << u"abc"_qs << 0;
-    QTest::newRow("start with none") << u"abc"_qs << 2 << start(u""_qs) << true << u""_qs << -1;
-    QTest::newRow("next") << u"abc"_qs << 0 << next << true << u"abc"_qs << 1;
-    QTest::newRow("next on the last") << u"abc"_qs << 2 << next << false << u"abc"_qs << 2;
-    QTest::newRow("next on empty") << u""_qs << -1 << next << false << u""_qs << -1;
-    QTest::newRow("play past the end") << u"abc"_qs << 0 << playAt(25) << true << u"abc"_qs << 2;
-    QTest::newRow("play before the start") << u"abc"_qs << 2 << playAt(-4) << true << u"abc"_qs
+        << u"ab"_s << -1 << add(u"c") << true << u"abc"_s << 0;
+    QTest::newRow("start keeps ten") << u"xy"_s << 1 << start(u"abcdefghijkl"_s) << true
+                                     << u"abcdefghij"_s << 0;
+    QTest::newRow("start with three") << u""_s << -1 << start(u"abc"_s) << true << u"abc"_s << 0;
+    QTest::newRow("start with none") << u"abc"_s << 2 << start(u""_s) << true << u""_s << -1;
+    QTest::newRow("next") << u"abc"_s << 0 << next << true << u"abc"_s << 1;
+    QTest::newRow("next on the last") << u"abc"_s << 2 << next << false << u"abc"_s << 2;
+    QTest::newRow("next on empty") << u""_s << -1 << next << false << u""_s << -1;
+    QTest::newRow("play past the end") << u"abc"_s << 0 << playAt(25) << true << u"abc"_s << 2;
+    QTest::newRow("play before the start") << u"abc"_s << 2 << playAt(-4) << true << u"abc"_s
                                            << 0;
-    QTest::newRow("remove before current") << u"abc"_qs << 2 << removeAt(0) << true << u"bc"_qs
+    QTest::newRow("remove before current") << u"abc"_s << 2 << removeAt(0) << true << u"bc"_s
                                            << 1;
-    QTest::newRow("remove current last") << u"abc"_qs << 2 << removeAt(2) << true << u"ab"_qs << 1;
-    QTest::newRow("remove current middle") << u"abc"_qs << 1 << removeAt(1) << true << u"ac"_qs
+    QTest::newRow("remove current last") << u"abc"_s << 2 << removeAt(2) << true << u"ab"_s << 1;
+    QTest::newRow("remove current middle") << u"abc"_s << 1 << removeAt(1) << true << u"ac"_s
                                            << 1;
-    QTest::newRow("remove after current") << u"abc"_qs << 0 << removeAt(2) << true << u"ab"_qs
+    QTest::newRow("remove after current") << u"abc"_s << 0 << removeAt(2) << true << u"ab"_s
                                           << 0;
-    QTest::newRow("remove the only one") << u"a"_qs << 0 << removeAt(0) << true << u""_qs << -1;
-    QTest::newRow("remove outside") << u"abc"_qs << 0 << removeAt(3) << false << u"abc"_qs << 0;
-    QTest::newRow("remove negative") << u"abc"_qs << 0 << removeAt(-1) << false << u"abc"_qs << 0;
-    QTest::newRow("move first to the end") << u"abc"_qs << 1 << reorder(0, 2) << true
-                                           << u"bca"_qs << 0;
-    QTest::newRow("move current") << u"abc"_qs << 0 << reorder(0, 1) << true << u"bac"_qs << 1;
+    QTest::newRow("remove the only one") << u"a"_s << 0 << removeAt(0) << true << u""_s << -1;
+    QTest::newRow("remove outside") << u"abc"_s << 0 << removeAt(3) << false << u"abc"_s << 0;
+    QTest::newRow("remove negative") << u"abc"_s << 0 << removeAt(-1) << false << u"abc"_s << 0;
+    QTest::newRow("move first to the end") << u"abc"_s << 1 << reorder(0, 2) << true
+                                           << u"bca"_s << 0;
+    QTest::newRow("move current") << u"abc"_s << 0 << reorder(0, 1) << true << u"bac"_s << 1;
     QTest::newRow("duplicates: first equal becomes current")
-        << u"aba"_qs << 2 << reorder(1, 0) << true << u"baa"_qs << 1;
-    QTest::newRow("move without a current entry") << u"abc"_qs << 7 << reorder(2, 0) << true
-                                                  << u"cab"_qs << 0;
-    QTest::newRow("move to outside") << u"abc"_qs << 0 << reorder(0, 3) << false << u"abc"_qs
+        << u"aba"_s << 2 << reorder(1, 0) << true << u"baa"_s << 1;
+    QTest::newRow("move without a current entry") << u"abc"_s << 7 << reorder(2, 0) << true
+                                                  << u"cab"_s << 0;
+    QTest::newRow("move to outside") << u"abc"_s << 0 << reorder(0, 3) << false << u"abc"_s
                                      << 0;
-    QTest::newRow("move from outside") << u"abc"_qs << 0 << reorder(5, 0) << false << u"abc"_qs
+    QTest::newRow("move from outside") << u"abc"_s << 0 << reorder(5, 0) << false << u"abc"_s
                                        << 0;
-    QTest::newRow("clear") << u"abc"_qs << 1 << clear << true << u""_qs << -1;
+    QTest::newRow("clear") << u"abc"_s << 1 << clear << true << u""_s << -1;
 }
 
 void TestQueue::operations()
@@ -196,15 +198,15 @@ void TestQueue::snapshotSurvivesRestart()
         auto store = openStore();
         StateContainer state(*store);
         QueueNotifier &queue = state.queueProvider();
-        queue.start({u"https://youtu.be/aaaaaa"_qs, u"https://youtu.be/bbbbbb"_qs});
+        queue.start({u"https://youtu.be/aaaaaa"_s, u"https://youtu.be/bbbbbb"_s});
         QVERIFY(queue.next());
     }
     auto store = openStore();
     StateContainer state(*store);
     const QueueState &restored = state.queueProvider().value();
-    QCOMPARE(restored.items, QStringList({u"https://youtu.be/aaaaaa"_qs, u"https://youtu.be/bbbbbb"_qs}));
+    QCOMPARE(restored.items, QStringList({u"https://youtu.be/aaaaaa"_s, u"https://youtu.be/bbbbbb"_s}));
     QCOMPARE(restored.index, 1);
-    QCOMPARE(restored.current(), u"https://youtu.be/bbbbbb"_qs);
+    QCOMPARE(restored.current(), u"https://youtu.be/bbbbbb"_s);
     QCOMPARE(restored.left(), 0);
 }
 

@@ -1,18 +1,21 @@
-#include "queue.h"
-#include "router.h"
+#include "state/queue.h"
+#include "state/router.h"
 #include "support/app_harness.h"
 #include "support/sample_links.h"
 #include "support/resolve_stand_in.h"
 
 #include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString a = u"https://youtu.be/aaaaaaaaaaa"_qs;
-const QString b = u"https://youtu.be/bbbbbbbbbbb"_qs;
-const QString c = u"https://youtu.be/ccccccccccc"_qs;
-const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
-const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_qs;
+const QString a = u"https://youtu.be/aaaaaaaaaaa"_s;
+const QString b = u"https://youtu.be/bbbbbbbbbbb"_s;
+const QString c = u"https://youtu.be/ccccccccccc"_s;
+const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_s;
+const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_s;
 
 QPoint centreOf(QQuickItem *item, qreal xFraction = 0.5)
 {
@@ -78,8 +81,8 @@ void TestQueueScreen::openQueue(const QStringList &links, int index)
 {
     queue().start(links);
     queue().playAt(index);
-    m_harness->app.router()->push(u"/queue"_qs);
-    QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_qs);
+    m_harness->app.router()->push(Router::Route::Queue);
+    QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_s);
     m_harness->waitForScreens();
     if (!links.isEmpty())
         QTRY_VERIFY(row(int(links.size()) - 1));
@@ -87,7 +90,7 @@ void TestQueueScreen::openQueue(const QStringList &links, int index)
 
 QQuickItem *TestQueueScreen::row(int position)
 {
-    return m_harness->find(u"queueRow%1"_qs.arg(position));
+    return m_harness->find(u"queueRow%1"_s.arg(position));
 }
 
 QQuickItem *TestQueueScreen::inRow(int position, const QString &objectName)
@@ -101,7 +104,7 @@ void TestQueueScreen::dragRow(int position, int dy, int back)
     QQuickItem *dragged = row(position);
     QVERIFY(dragged);
     QQuickWindow *window = m_harness->window();
-    const QPoint start = centreOf(inRow(position, u"dragHandle"_qs));
+    const QPoint start = centreOf(inRow(position, u"dragHandle"_s));
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     const int steps = 8;
     for (int step = 1; step <= steps; ++step)
@@ -110,81 +113,81 @@ void TestQueueScreen::dragRow(int position, int dy, int back)
     for (int step = 1; step <= steps; ++step)
         QTest::mouseMove(window, start + QPoint(0, dy - back * step / steps));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, dy - back));
-    QTRY_VERIFY(!m_harness->find(u"queueList"_qs)->property("dragging").toBool());
+    QTRY_VERIFY(!m_harness->find(u"queueList"_s)->property("dragging").toBool());
 }
 
 void TestQueueScreen::emptyQueue()
 {
     openQueue();
-    QTRY_VERIFY(isShown(u"queueEmpty"_qs));
-    QCOMPARE(m_harness->find(u"queueEmpty"_qs)->property("text").toString(),
-             u"Your queue is empty. Add a first link above."_qs);
-    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"0/10"_qs);
-    QVERIFY(!isShown(u"queueList"_qs));
-    QVERIFY(!isShown(u"clearButton"_qs));
-    QVERIFY(!isShown(u"playQueueButton"_qs));
-    QVERIFY(m_harness->find(u"queueField"_qs)->isEnabled());
-    QVERIFY(m_harness->find(u"queueAdd"_qs)->isEnabled());
+    QTRY_VERIFY(isShown(u"queueEmpty"_s));
+    QCOMPARE(m_harness->find(u"queueEmpty"_s)->property("text").toString(),
+             u"Your queue is empty. Add a first link above."_s);
+    QCOMPARE(m_harness->find(u"queueCounter"_s)->property("text").toString(), u"0/10"_s);
+    QVERIFY(!isShown(u"queueList"_s));
+    QVERIFY(!isShown(u"clearButton"_s));
+    QVERIFY(!isShown(u"playQueueButton"_s));
+    QVERIFY(m_harness->find(u"queueField"_s)->isEnabled());
+    QVERIFY(m_harness->find(u"queueAdd"_s)->isEnabled());
 }
 
 void TestQueueScreen::fullQueue()
 {
     openQueue(queuedLinks(10));
-    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"10/10"_qs);
-    QVERIFY(!m_harness->find(u"queueField"_qs)->isEnabled());
-    QVERIFY(!m_harness->find(u"queueAdd"_qs)->isEnabled());
-    QVERIFY(m_harness->find(u"queuePaste"_qs)->isEnabled());
+    QCOMPARE(m_harness->find(u"queueCounter"_s)->property("text").toString(), u"10/10"_s);
+    QVERIFY(!m_harness->find(u"queueField"_s)->isEnabled());
+    QVERIFY(!m_harness->find(u"queueAdd"_s)->isEnabled());
+    QVERIFY(m_harness->find(u"queuePaste"_s)->isEnabled());
 
     // Pasting a recognised link says the queue is full and keeps it in the field.
     m_harness->clipboard.content = tiktok;
-    m_harness->click(m_harness->find(u"queuePaste"_qs));
-    QTRY_VERIFY(isShown(u"queueError"_qs));
-    QCOMPARE(m_harness->find(u"queueError"_qs)->property("text").toString(),
-             u"The queue is full (10 links max)."_qs);
+    m_harness->click(m_harness->find(u"queuePaste"_s));
+    QTRY_VERIFY(isShown(u"queueError"_s));
+    QCOMPARE(m_harness->find(u"queueError"_s)->property("text").toString(),
+             u"The queue is full (10 links max)."_s);
     QCOMPARE(queue().items(), queuedLinks(10));
-    QCOMPARE(m_harness->find(u"linkField"_qs)->property("text").toString(), tiktok);
+    QCOMPARE(m_harness->find(u"linkField"_s)->property("text").toString(), tiktok);
 }
 
 void TestQueueScreen::currentRowInBothLanguages()
 {
     openQueue({tiktok, a}, 0);
-    QCOMPARE(inRow(0, u"rowSubtitle"_qs)->property("text").toString(), u"1. TikTok · playing"_qs);
-    QCOMPARE(inRow(1, u"rowSubtitle"_qs)->property("text").toString(), u"2. YouTube"_qs);
-    QCOMPARE(inRow(0, u"rowTitle"_qs)->property("text").toString(), tiktok);
-    const QColor accent(u"#7A5CD6"_qs);
-    const QColor grey(u"#8C8C8C"_qs);
-    QCOMPARE(inRow(0, u"rowSubtitle"_qs)->property("color").value<QColor>(), accent);
-    QCOMPARE(inRow(0, u"platformIcon"_qs)->property("color").value<QColor>(), accent);
-    QCOMPARE(inRow(1, u"rowSubtitle"_qs)->property("color").value<QColor>(), grey);
-    QCOMPARE(inRow(1, u"platformIcon"_qs)->property("color").value<QColor>(), grey);
+    QCOMPARE(inRow(0, u"rowSubtitle"_s)->property("text").toString(), u"1. TikTok · playing"_s);
+    QCOMPARE(inRow(1, u"rowSubtitle"_s)->property("text").toString(), u"2. YouTube"_s);
+    QCOMPARE(inRow(0, u"rowTitle"_s)->property("text").toString(), tiktok);
+    const QColor accent(u"#7A5CD6"_s);
+    const QColor grey(u"#8C8C8C"_s);
+    QCOMPARE(inRow(0, u"rowSubtitle"_s)->property("color").value<QColor>(), accent);
+    QCOMPARE(inRow(0, u"platformIcon"_s)->property("color").value<QColor>(), accent);
+    QCOMPARE(inRow(1, u"rowSubtitle"_s)->property("color").value<QColor>(), grey);
+    QCOMPARE(inRow(1, u"platformIcon"_s)->property("color").value<QColor>(), grey);
 
-    m_harness->state.langProvider().set(u"fr"_qs);
-    QTRY_COMPARE(inRow(0, u"rowSubtitle"_qs)->property("text").toString(), u"1. TikTok · en cours"_qs);
+    m_harness->state.langProvider().set(u"fr"_s);
+    QTRY_COMPARE(inRow(0, u"rowSubtitle"_s)->property("text").toString(), u"1. TikTok · en cours"_s);
 
     // Another entry made current elsewhere moves the mark.
     queue().playAt(1);
-    QTRY_COMPARE(inRow(1, u"rowSubtitle"_qs)->property("text").toString(), u"2. YouTube · en cours"_qs);
-    QCOMPARE(inRow(0, u"rowSubtitle"_qs)->property("text").toString(), u"1. TikTok"_qs);
+    QTRY_COMPARE(inRow(1, u"rowSubtitle"_s)->property("text").toString(), u"2. YouTube · en cours"_s);
+    QCOMPARE(inRow(0, u"rowSubtitle"_s)->property("text").toString(), u"1. TikTok"_s);
 }
 
 void TestQueueScreen::addFromTheField_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Return") << u"return"_qs;
-    QTest::newRow("add button") << u"add"_qs;
-    QTest::newRow("paste button") << u"paste"_qs;
+    QTest::newRow("Return") << u"return"_s;
+    QTest::newRow("add button") << u"add"_s;
+    QTest::newRow("paste button") << u"paste"_s;
 }
 
 void TestQueueScreen::addFromTheField()
 {
     QFETCH(QString, how);
     openQueue({a});
-    auto *field = m_harness->find(u"linkField"_qs);
-    const QString text = tiktokShort + u" "_qs + b;
+    auto *field = m_harness->find(u"linkField"_s);
+    const QString text = tiktokShort + u" "_s + b;
     if (how == u"paste") {
         m_harness->clipboard.content = text;
-        m_harness->find(u"linkField"_qs)->setProperty("text", u"replaced"_qs);
-        m_harness->click(m_harness->find(u"queuePaste"_qs));
+        m_harness->find(u"linkField"_s)->setProperty("text", u"replaced"_s);
+        m_harness->click(m_harness->find(u"queuePaste"_s));
     } else {
         m_harness->click(field);
         QTRY_VERIFY(field->hasActiveFocus());
@@ -194,13 +197,13 @@ void TestQueueScreen::addFromTheField()
         if (how == u"return")
             QTest::keyClick(m_harness->window(), Qt::Key_Return);
         else
-            m_harness->click(m_harness->find(u"queueAdd"_qs));
+            m_harness->click(m_harness->find(u"queueAdd"_s));
     }
     QTRY_COMPARE(queue().items(), QStringList({a, tiktok, b}));
     QTRY_COMPARE(field->property("text").toString(), QString());
     QCOMPARE(queue().index(), 0);
-    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"3/10"_qs);
-    QVERIFY(!isShown(u"queueError"_qs));
+    QCOMPARE(m_harness->find(u"queueCounter"_s)->property("text").toString(), u"3/10"_s);
+    QVERIFY(!isShown(u"queueError"_s));
 }
 
 // While links resolve, only the add button waits: paste and Return can start another flow.
@@ -208,27 +211,27 @@ void TestQueueScreen::busyDisablesOnlyAdd()
 {
     openQueue();
     m_service->hold();
-    m_harness->find(u"linkField"_qs)->setProperty("text", tiktokShort);
-    m_harness->click(m_harness->find(u"queueAdd"_qs));
+    m_harness->find(u"linkField"_s)->setProperty("text", tiktokShort);
+    m_harness->click(m_harness->find(u"queueAdd"_s));
     QTRY_COMPARE(m_service->asked.size(), 1);
-    QVERIFY(!m_harness->find(u"queueAdd"_qs)->isEnabled());
-    QVERIFY(m_harness->find(u"queuePaste"_qs)->isEnabled());
-    QVERIFY(m_harness->find(u"queueField"_qs)->isEnabled());
+    QVERIFY(!m_harness->find(u"queueAdd"_s)->isEnabled());
+    QVERIFY(m_harness->find(u"queuePaste"_s)->isEnabled());
+    QVERIFY(m_harness->find(u"queueField"_s)->isEnabled());
 
     m_harness->clipboard.content = a;
-    m_harness->click(m_harness->find(u"queuePaste"_qs));
+    m_harness->click(m_harness->find(u"queuePaste"_s));
     QTRY_COMPARE(queue().items(), QStringList{a});
 
     m_service->release();
     QTRY_COMPARE(queue().items(), QStringList({a, tiktok}));
-    QTRY_VERIFY(m_harness->find(u"queueAdd"_qs)->isEnabled());
+    QTRY_VERIFY(m_harness->find(u"queueAdd"_s)->isEnabled());
 }
 
 void TestQueueScreen::tapPlaysThatRow()
 {
     openQueue({a, b, c}, 0);
     m_harness->click(row(2));
-    QTRY_COMPARE(m_harness->app.router()->stack().last(), u"/play"_qs);
+    QTRY_COMPARE(m_harness->app.router()->stack().last(), Router::Route::Player);
     QCOMPARE(queue().items(), QStringList({a, b, c}));
     QCOMPARE(queue().index(), 2);
 }
@@ -240,7 +243,7 @@ void TestQueueScreen::dragFirstRowToTheEnd()
     dragRow(0, 2 * pitch + pitch / 3);
     QTRY_COMPARE(queue().items(), QStringList({b, c, a}));
     QCOMPARE(queue().index(), 2);  // the same entry plays
-    QTRY_COMPARE(inRow(2, u"rowSubtitle"_qs)->property("text").toString(), u"3. YouTube · playing"_qs);
+    QTRY_COMPARE(inRow(2, u"rowSubtitle"_s)->property("text").toString(), u"3. YouTube · playing"_s);
     QCOMPARE(m_harness->app.router()->stack().size(), 2);  // a drag is no tap
 }
 
@@ -266,8 +269,8 @@ void TestQueueScreen::swipeRemovesTheRow()
     const int steps = 10;
     for (int step = 1; step <= steps; ++step)
         QTest::mouseMove(window, start - QPoint(distance * step / steps, 0));
-    QTRY_VERIFY(AppHarness::findItem(swiped, u"swipeDelete"_qs));
-    QTRY_VERIFY(AppHarness::findItem(swiped, u"swipeDelete"_qs)->isVisible());
+    QTRY_VERIFY(AppHarness::findItem(swiped, u"swipeDelete"_s));
+    QTRY_VERIFY(AppHarness::findItem(swiped, u"swipeDelete"_s)->isVisible());
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(distance, 0));
 
     QTRY_COMPARE(queue().items(), QStringList({a, c}));
@@ -279,7 +282,7 @@ void TestQueueScreen::swipeRemovesTheRow()
 void TestQueueScreen::sameLinkTwice()
 {
     openQueue({a, b, a}, 1);
-    m_harness->click(inRow(2, u"removeButton"_qs));
+    m_harness->click(inRow(2, u"removeButton"_s));
     QTRY_COMPARE(queue().items(), QStringList({a, b}));
 
     openQueue({a, b, a}, 1);
@@ -289,10 +292,10 @@ void TestQueueScreen::sameLinkTwice()
     QCOMPARE(queue().index(), 2);
 
     for (int position : {2, 0}) {
-        m_harness->app.router()->go(u"/"_qs);
+        m_harness->app.router()->go(Router::Route::Home);
         openQueue({a, b, a}, 1);
         m_harness->click(row(position));
-        QTRY_COMPARE(m_harness->app.router()->stack().last(), u"/play"_qs);
+        QTRY_COMPARE(m_harness->app.router()->stack().last(), Router::Route::Player);
         QCOMPARE(queue().index(), position);
     }
 }
@@ -300,19 +303,19 @@ void TestQueueScreen::sameLinkTwice()
 void TestQueueScreen::clearAndPlayQueue()
 {
     openQueue({a, b, c}, 1);
-    m_harness->click(m_harness->find(u"playQueueButton"_qs));
-    QTRY_COMPARE(m_harness->app.router()->stack(), QStringList({u"/"_qs, u"/queue"_qs, u"/play"_qs}));
+    m_harness->click(m_harness->find(u"playQueueButton"_s));
+    QTRY_COMPARE(m_harness->app.router()->stack(), QList({Router::Route::Home, Router::Route::Queue, Router::Route::Player}));
     QCOMPARE(queue().items(), QStringList({a, b, c}));
     QCOMPARE(queue().index(), 1);
 
     m_harness->app.router()->pop();
-    QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_qs);
-    m_harness->click(m_harness->find(u"clearButton"_qs));
-    QTRY_VERIFY(isShown(u"queueEmpty"_qs));
+    QTRY_COMPARE(m_harness->screen()->objectName(), u"queueScreen"_s);
+    m_harness->click(m_harness->find(u"clearButton"_s));
+    QTRY_VERIFY(isShown(u"queueEmpty"_s));
     QCOMPARE(queue().items(), QStringList());
-    QVERIFY(!isShown(u"clearButton"_qs));
-    QVERIFY(!isShown(u"playQueueButton"_qs));
-    QCOMPARE(m_harness->find(u"queueCounter"_qs)->property("text").toString(), u"0/10"_qs);
+    QVERIFY(!isShown(u"clearButton"_s));
+    QVERIFY(!isShown(u"playQueueButton"_s));
+    QCOMPARE(m_harness->find(u"queueCounter"_s)->property("text").toString(), u"0/10"_s);
 }
 
 QTEST_MAIN(TestQueueScreen)

@@ -1,28 +1,30 @@
-#include "link_resolver.h"
-#include "queue.h"
-#include "router.h"
-#include "string_table.h"
+#include "links/resolve_client.h"
+#include "state/queue.h"
+#include "state/router.h"
+#include "state/string_table.h"
 #include "support/fake_clipboard.h"
 #include "support/fresh_state.h"
 #include "support/resolve_stand_in.h"
 #include "support/sample_links.h"
-#include "ui/queue_screen_state.h"
+#include "screens/queue_screen_state.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_qs;
-const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
-const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_qs;
-const QString tiktok2 = u"https://www.tiktok.com/@quill/video/7309999999999999999"_qs;
-const QString tiktokShort2 = u"https://vm.tiktok.com/ZMdef456/"_qs;
-const QString unresolvable = u"https://vm.tiktok.com/unknown/"_qs;
-const QString invalid = u"That's not a recognised link. Try a TikTok, YouTube or video file link."_qs;
-const QString queueFull = u"The queue is full (10 links max)."_qs;
+const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_s;
+const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_s;
+const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_s;
+const QString tiktok2 = u"https://www.tiktok.com/@quill/video/7309999999999999999"_s;
+const QString tiktokShort2 = u"https://vm.tiktok.com/ZMdef456/"_s;
+const QString unresolvable = u"https://vm.tiktok.com/unknown/"_s;
+const QString invalid = u"That's not a recognised link. Try a TikTok, YouTube or video file link."_s;
+const QString queueFull = u"The queue is full (10 links max)."_s;
 
 } // namespace
 
@@ -76,18 +78,18 @@ void TestQueueScreenState::add_data()
     QTest::addColumn<bool>("resolves");  // the busy flag goes on, then off
 
     QTest::newRow("three links into a queue of eight")
-        << 8 << youtube + u"\n"_qs + tiktokShort + u" https://youtu.be/third33abc"_qs
+        << 8 << youtube + u"\n"_s + tiktokShort + u" https://youtu.be/third33abc"_s
         << QStringList{youtube, tiktok} << queueFull << true << true;
     QTest::newRow("one recognised, one unknown")
-        << 2 << u"https://example.org/page "_qs + youtube << QStringList{youtube} << QString()
+        << 2 << u"https://example.org/page "_s + youtube << QStringList{youtube} << QString()
         << true << true;
     QTest::newRow("a short link the service cannot expand")
         << 0 << unresolvable << QStringList() << invalid << false << true;
     QTest::newRow("no address (capital scheme)")
-        << 3 << u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_qs << QStringList() << invalid << false << false;
+        << 3 << u"HTTPS://YOUTU.BE/DQW4W9WGXCQ"_s << QStringList() << invalid << false << false;
     QTest::newRow("a full queue") << 10 << youtube << QStringList() << queueFull << false << true;
     QTest::newRow("the same link twice")
-        << 1 << youtube + u" "_qs + youtube << QStringList{youtube, youtube} << QString() << true
+        << 1 << youtube + u" "_s + youtube << QStringList{youtube, youtube} << QString() << true
         << true;
 }
 
@@ -113,15 +115,15 @@ void TestQueueScreenState::add()
     QCOMPARE(m_screen->input(), emptied ? QString() : field);
     QVERIFY(!m_screen->busy());
     QCOMPARE(busy.count(), resolves ? 2 : 0);
-    QCOMPARE(m_router->stack(), QStringList{u"/"_qs}); // adding never opens the player
+    QCOMPARE(m_router->stack(), QList{Router::Route::Home}); // adding never opens the player
 }
 
 void TestQueueScreenState::messagesFollowTheLanguage()
 {
-    m_fresh->state.langProvider().set(u"fr"_qs);
-    m_screen->setInput(u"no link"_qs);
+    m_fresh->state.langProvider().set(u"fr"_s);
+    m_screen->setInput(u"no link"_s);
     QCoro::waitFor(m_screen->runAdd());
-    QCOMPARE(m_screen->error(), Translate(u"fr"_qs)(u"invalid"_qs));
+    QCOMPARE(m_screen->error(), Translate(u"fr"_s)(u"invalid"_s));
     QVERIFY(m_screen->error() != invalid);
 }
 
@@ -130,7 +132,7 @@ void TestQueueScreenState::messagesFollowTheLanguage()
 void TestQueueScreenState::interleavedFlows()
 {
     m_links->service.hold();
-    m_screen->setInput(tiktokShort + u" "_qs + tiktokShort2);
+    m_screen->setInput(tiktokShort + u" "_s + tiktokShort2);
     auto first = m_screen->runAdd();
     QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 1, 10000);
     m_screen->setInput(unresolvable);
@@ -161,7 +163,7 @@ void TestQueueScreenState::leavingWhileResolving()
 {
     queue().start({youtube});
     m_links->service.hold();
-    m_screen->setInput(tiktokShort + u" "_qs + tiktokShort2 + u" https://youtu.be/after1abc"_qs);
+    m_screen->setInput(tiktokShort + u" "_s + tiktokShort2 + u" https://youtu.be/after1abc"_s);
     auto run = m_screen->runAdd();
     QTRY_COMPARE_WITH_TIMEOUT(m_links->service.asked.size(), 1, 10000);
     m_links->service.release();
@@ -185,10 +187,10 @@ void TestQueueScreenState::paste_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("no text") << false << QString() << u"kept"_qs << QString() << QStringList();
-    QTest::newRow("refused") << true << QString() << u"kept"_qs << QString() << QStringList();
+    QTest::newRow("no text") << false << QString() << u"kept"_s << QString() << QStringList();
+    QTest::newRow("refused") << true << QString() << u"kept"_s << QString() << QStringList();
     QTest::newRow("text without an address")
-        << false << u"just words"_qs << u"just words"_qs << invalid << QStringList();
+        << false << u"just words"_s << u"just words"_s << invalid << QStringList();
     QTest::newRow("a link") << false << youtube << QString() << QString() << QStringList{youtube};
 }
 
@@ -199,7 +201,7 @@ void TestQueueScreenState::paste()
     QFETCH(QString, input);
     QFETCH(QString, error);
     QFETCH(QStringList, items);
-    m_screen->setInput(u"kept"_qs);
+    m_screen->setInput(u"kept"_s);
     m_clipboard.content = clipboard;
     m_clipboard.refuses = refuses;
 

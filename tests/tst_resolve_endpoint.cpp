@@ -1,6 +1,7 @@
-#include "link_resolver.h"
-#include "local_server.h"
+#include "links/resolve_client.h"
+#include "service/quillmoor_service.h"
 #include "support/redirect_stand_in.h"
+#include "support/fixtures.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -11,6 +12,8 @@
 #include <QSslKey>
 #include <QTest>
 #include <sys/socket.h>
+
+using namespace Qt::StringLiterals;
 
 using namespace std::chrono_literals;
 using Answer = RedirectStandIn::Answer;
@@ -23,9 +26,9 @@ Q_DECLARE_METATYPE(Hosts)
 namespace {
 
 constexpr int waitBound = 20000;  // ms; only reached when something hangs
-const QString fullAddress = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
+const QString fullAddress = u"https://www.tiktok.com/@quill/video/7301234567890123456"_s;
 const QHostAddress loopback = QHostAddress::LocalHost;
-const QHostAddress privateAddress(u"10.0.0.7"_qs);
+const QHostAddress privateAddress(u"10.0.0.7"_s);
 
 // The short-link hosts, all on the stand-in's loopback address.
 Hosts onLoopback()
@@ -41,12 +44,12 @@ Hosts onLoopback()
 // forbidden.
 bool isPrivate(const QHostAddress &address)
 {
-    return address.isInSubnet(QHostAddress::parseSubnet(u"10.0.0.0/8"_qs));
+    return address.isInSubnet(QHostAddress::parseSubnet(u"10.0.0.0/8"_s));
 }
 
-ShortLinkUpstream upstreamTo(const RedirectStandIn &standIn, const Hosts &hosts = onLoopback())
+ResolveUpstream upstreamTo(const RedirectStandIn &standIn, const Hosts &hosts = onLoopback())
 {
-    ShortLinkUpstream upstream;
+    ResolveUpstream upstream;
     upstream.lookup = [hosts](const QString &host, QObject *,
                               std::function<void(const QList<QHostAddress> &)> done) {
         done(hosts.value(host));
@@ -63,11 +66,11 @@ struct Reply {
 };
 
 // GET /resolve_link with the query as given.
-Reply askWithQuery(const LocalServer &server, const QString &query)
+Reply askWithQuery(const QuillmoorService &server, const QString &query)
 {
     QNetworkAccessManager network;
     QUrl url = server.baseUrl();
-    url.setPath(u"/resolve_link"_qs);
+    url.setPath(u"/resolve_link"_s);
     url.setQuery(query, QUrl::TolerantMode);
     const std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, waitBound))
@@ -78,15 +81,15 @@ Reply askWithQuery(const LocalServer &server, const QString &query)
 }
 
 // As the app asks: the link percent-encoded as a URI component.
-Reply ask(const LocalServer &server, const QString &link)
+Reply ask(const QuillmoorService &server, const QString &link)
 {
     return askWithQuery(server,
-                        u"url="_qs + QString::fromLatin1(QUrl::toPercentEncoding(link, "!*'()")));
+                        u"url="_s + QString::fromLatin1(QUrl::toPercentEncoding(link, "!*'()")));
 }
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(QUILLMOOR_FIXTURES "/") + QLatin1String(name));
+    QFile file(fixturePath(QString::fromLatin1(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -145,14 +148,14 @@ void TestResolveEndpoint::redirectStatuses()
 
     RedirectStandIn standIn;
     standIn.answers.insert("vm.tiktok.com/ZMabc123/", {status, fullAddress.toUtf8()});
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
 
-    const Reply reply = ask(server, u"http://vm.tiktok.com/ZMabc123/"_qs);
+    const Reply reply = ask(server, u"http://vm.tiktok.com/ZMabc123/"_s);
 
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.contentType, "application/json");
-    QCOMPARE(reply.body, QJsonObject({{u"url"_qs, fullAddress}}));
+    QCOMPARE(reply.body, QJsonObject({{u"url"_s, fullAddress}}));
     QCOMPARE(standIn.heads.size(), 1);
     const QList<QByteArray> lines = standIn.heads.first().split('\n');
     QCOMPARE(lines.first().trimmed(), "GET /ZMabc123/ HTTP/1.1");
@@ -184,72 +187,72 @@ void TestResolveEndpoint::follows_data()
     };
 
     QTest::newRow("relative Location off the short form")
-        << u"http://www.tiktok.com/t/ZTabc/"_qs
+        << u"http://www.tiktok.com/t/ZTabc/"_s
         << Answers{{"www.tiktok.com/t/ZTabc/", {301, "/@quill/video/7301234567890123456?lang=en"}}}
-        << 200 << u"http://www.tiktok.com/@quill/video/7301234567890123456?lang=en"_qs
+        << 200 << u"http://www.tiktok.com/@quill/video/7301234567890123456?lang=en"_s
         << QByteArrayList{"www.tiktok.com/t/ZTabc/"};
     QTest::newRow("relative Location on a short-link host")
-        << u"http://vm.tiktok.com/a"_qs
+        << u"http://vm.tiktok.com/a"_s
         << Answers{{"vm.tiktok.com/a", {302, "b"}}, {"vm.tiktok.com/b", {301, full}}} << 200
         << fullAddress << QByteArrayList{"vm.tiktok.com/a", "vm.tiktok.com/b"};
     QTest::newRow("from one short-link host to another")
-        << u"http://fb.watch/x1/"_qs
+        << u"http://fb.watch/x1/"_s
         << Answers{{"fb.watch/x1/", {301, "http://VT.TIKTOK.COM/y2/"}},
                    {"vt.tiktok.com/y2/", {307, full}}}
         << 200 << fullAddress << QByteArrayList{"fb.watch/x1/", "vt.tiktok.com/y2/"};
     QTest::newRow("scheme-relative Location")
-        << u"http://vm.tiktok.com/a"_qs << Answers{{"vm.tiktok.com/a", {301, "//example.com/v"}}}
-        << 200 << u"http://example.com/v"_qs << QByteArrayList{"vm.tiktok.com/a"};
+        << u"http://vm.tiktok.com/a"_s << Answers{{"vm.tiktok.com/a", {301, "//example.com/v"}}}
+        << 200 << u"http://example.com/v"_s << QByteArrayList{"vm.tiktok.com/a"};
     QTest::newRow("five redirects")
-        << u"http://vm.tiktok.com/1"_qs << chain(6) << 200 << fullAddress << hopsFetched(6);
+        << u"http://vm.tiktok.com/1"_s << chain(6) << 200 << fullAddress << hopsFetched(6);
     QTest::newRow("six redirects")
-        << u"http://vm.tiktok.com/1"_qs << chain(7) << 502 << QString() << hopsFetched(6);
+        << u"http://vm.tiktok.com/1"_s << chain(7) << 502 << QString() << hopsFetched(6);
     QTest::newRow("loop")
-        << u"http://vm.tiktok.com/a"_qs
+        << u"http://vm.tiktok.com/a"_s
         << Answers{{"vm.tiktok.com/a", {302, "/b"}}, {"vm.tiktok.com/b", {302, "/a"}}} << 502
         << QString() << QByteArrayList{"vm.tiktok.com/a", "vm.tiktok.com/b"};
     QTest::newRow("to itself")
-        << u"http://vm.tiktok.com/a"_qs
+        << u"http://vm.tiktok.com/a"_s
         << Answers{{"vm.tiktok.com/a", {301, "http://vm.tiktok.com/a"}}} << 502 << QString()
         << QByteArrayList{"vm.tiktok.com/a"};
-    QTest::newRow("to ftp") << u"http://vm.tiktok.com/a"_qs
+    QTest::newRow("to ftp") << u"http://vm.tiktok.com/a"_s
                             << Answers{{"vm.tiktok.com/a", {301, "ftp://vm.tiktok.com/a"}}} << 502
                             << QString() << QByteArrayList{"vm.tiktok.com/a"};
-    QTest::newRow("to javascript") << u"http://vm.tiktok.com/a"_qs
+    QTest::newRow("to javascript") << u"http://vm.tiktok.com/a"_s
                                    << Answers{{"vm.tiktok.com/a", {302, "javascript:alert(1)"}}}
                                    << 502 << QString() << QByteArrayList{"vm.tiktok.com/a"};
     QTest::newRow("redirect without Location")
-        << u"http://vm.tiktok.com/a"_qs << Answers{{"vm.tiktok.com/a", {301, {}}}} << 502
+        << u"http://vm.tiktok.com/a"_s << Answers{{"vm.tiktok.com/a", {301, {}}}} << 502
         << QString() << QByteArrayList{"vm.tiktok.com/a"};
     QTest::newRow("short link answering for itself")
-        << u"http://fb.watch/v/?x=1#top"_qs << Answers{{"fb.watch/v/?x=1", {200, {}}}} << 200
-        << u"http://fb.watch/v/?x=1"_qs << QByteArrayList{"fb.watch/v/?x=1"};
+        << u"http://fb.watch/v/?x=1#top"_s << Answers{{"fb.watch/v/?x=1", {200, {}}}} << 200
+        << u"http://fb.watch/v/?x=1"_s << QByteArrayList{"fb.watch/v/?x=1"};
     QTest::newRow("query without a path")
-        << u"http://fb.watch?v=1"_qs << Answers{{"fb.watch/?v=1", {302, full}}} << 200
+        << u"http://fb.watch?v=1"_s << Answers{{"fb.watch/?v=1", {302, full}}} << 200
         << fullAddress << QByteArrayList{"fb.watch/?v=1"};
-    QTest::newRow("not found") << u"http://vm.tiktok.com/gone"_qs << Answers{} << 502 << QString()
+    QTest::newRow("not found") << u"http://vm.tiktok.com/gone"_s << Answers{} << 502 << QString()
                                << QByteArrayList{"vm.tiktok.com/gone"};
     QTest::newRow("not HTTP")
-        << u"http://vm.tiktok.com/a"_qs
+        << u"http://vm.tiktok.com/a"_s
         << Answers{{"vm.tiktok.com/a", {0, {}, "SSH-2.0-OpenSSH_9.2\r\n\r\n"}}} << 502
         << QString() << QByteArrayList{"vm.tiktok.com/a"};
     QTest::newRow("head past 16 KiB")
-        << u"http://vm.tiktok.com/a"_qs
+        << u"http://vm.tiktok.com/a"_s
         << Answers{{"vm.tiktok.com/a",
                     {0, {}, "HTTP/1.1 301 Moved\r\n" + QByteArray("X-Pad: y\r\n").repeated(2000)
                                 + "Location: " + full + "\r\n\r\n"}}}
         << 502 << QString() << QByteArrayList{"vm.tiktok.com/a"};
     QTest::newRow("header names in any case")
-        << u"http://vm.tiktok.com/a"_qs
+        << u"http://vm.tiktok.com/a"_s
         << Answers{{"vm.tiktok.com/a",
                     {0, {}, "HTTP/1.0 302 Found\r\nlOcAtIoN:  " + full + " \r\n\r\n"}}}
         << 200 << fullAddress << QByteArrayList{"vm.tiktok.com/a"};
     QTest::newRow("line breaks in the link, sent encoded")
-        << u"http://vm.tiktok.com/a\r\nX-Injected: 1"_qs
+        << u"http://vm.tiktok.com/a\r\nX-Injected: 1"_s
         << Answers{{"vm.tiktok.com/a%0D%0AX-Injected:%201", {301, full}}} << 200 << fullAddress
         << QByteArrayList{"vm.tiktok.com/a%0D%0AX-Injected:%201"};
     const QString longest =
-        u"http://vm.tiktok.com/"_qs.leftJustified(ShortLinkResolver::maxLinkLength, u'z');
+        u"http://vm.tiktok.com/"_s.leftJustified(ResolveEndpoint::maxLinkLength, u'z');
     QTest::newRow("link at the length limit")
         << longest << Answers{{longest.sliced(7).toLatin1(), {301, full}}} << 200 << fullAddress
         << QByteArrayList{longest.sliced(7).toLatin1()};
@@ -265,7 +268,7 @@ void TestResolveEndpoint::follows()
 
     RedirectStandIn standIn;
     standIn.answers = answers;
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
 
     const Reply reply = ask(server, link);
@@ -275,7 +278,7 @@ void TestResolveEndpoint::follows()
     if (url.isEmpty())
         QVERIFY(reply.body.value(u"error").isString());
     else
-        QCOMPARE(reply.body, QJsonObject({{u"url"_qs, url}}));
+        QCOMPARE(reply.body, QJsonObject({{u"url"_s, url}}));
     QCOMPARE(standIn.asked, fetched);
 }
 
@@ -283,23 +286,23 @@ void TestResolveEndpoint::refusesWithoutFetching_data()
 {
     QTest::addColumn<QString>("query");
 
-    const QString encoded = u"url=http%3A%2F%2Fvm.tiktok.com%2F"_qs;
+    const QString encoded = u"url=http%3A%2F%2Fvm.tiktok.com%2F"_s;
     QTest::newRow("no url") << QString();
-    QTest::newRow("another key") << u"link=http%3A%2F%2Fvm.tiktok.com%2Fa"_qs;
-    QTest::newRow("empty url") << u"url="_qs;
+    QTest::newRow("another key") << u"link=http%3A%2F%2Fvm.tiktok.com%2Fa"_s;
+    QTest::newRow("empty url") << u"url="_s;
     QTest::newRow("one past the length limit")
-        << encoded + QString(ShortLinkResolver::maxLinkLength + 1 - 21, u'z');
-    QTest::newRow("full TikTok link") << u"url=https%3A%2F%2Fwww.tiktok.com%2F%40a%2Fvideo%2F1"_qs;
-    QTest::newRow("tiktok.com without /t/") << u"url=http%3A%2F%2Ftiktok.com%2Fa"_qs;
+        << encoded + QString(ResolveEndpoint::maxLinkLength + 1 - 21, u'z');
+    QTest::newRow("full TikTok link") << u"url=https%3A%2F%2Fwww.tiktok.com%2F%40a%2Fvideo%2F1"_s;
+    QTest::newRow("tiktok.com without /t/") << u"url=http%3A%2F%2Ftiktok.com%2Fa"_s;
     QTest::newRow("short host as a prefix of another")
-        << u"url=http%3A%2F%2Ffb.watch.example.net%2Fa"_qs;
+        << u"url=http%3A%2F%2Ffb.watch.example.net%2Fa"_s;
     QTest::newRow("short host as a subdomain")
-        << u"url=http%3A%2F%2Fvm.tiktok.com.example.net%2F"_qs;
+        << u"url=http%3A%2F%2Fvm.tiktok.com.example.net%2F"_s;
     QTest::newRow("short host as user info")
-        << u"url=http%3A%2F%2Fvm.tiktok.com%40example.net%2Fa"_qs;
-    QTest::newRow("with a port") << u"url=http%3A%2F%2Fvm.tiktok.com%3A8080%2Fa"_qs;
-    QTest::newRow("ftp") << u"url=ftp%3A%2F%2Fvm.tiktok.com%2Fa"_qs;
-    QTest::newRow("words before") << u"url=see%20http%3A%2F%2Fvm.tiktok.com%2Fa"_qs;
+        << u"url=http%3A%2F%2Fvm.tiktok.com%40example.net%2Fa"_s;
+    QTest::newRow("with a port") << u"url=http%3A%2F%2Fvm.tiktok.com%3A8080%2Fa"_s;
+    QTest::newRow("ftp") << u"url=ftp%3A%2F%2Fvm.tiktok.com%2Fa"_s;
+    QTest::newRow("words before") << u"url=see%20http%3A%2F%2Fvm.tiktok.com%2Fa"_s;
 }
 
 void TestResolveEndpoint::refusesWithoutFetching()
@@ -308,7 +311,7 @@ void TestResolveEndpoint::refusesWithoutFetching()
 
     RedirectStandIn standIn;
     standIn.otherwise = {301, fullAddress.toUtf8()};
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
 
     const Reply reply = askWithQuery(server, query);
@@ -326,11 +329,11 @@ void TestResolveEndpoint::forbiddenAddresses_data()
     QTest::addColumn<QByteArrayList>("fetched");
 
     Hosts mixed = onLoopback();
-    mixed.insert(u"fb.watch"_qs, {loopback, privateAddress});
+    mixed.insert(u"fb.watch"_s, {loopback, privateAddress});
     Hosts nowhere = onLoopback();
-    nowhere.remove(u"fb.watch"_qs);
+    nowhere.remove(u"fb.watch"_s);
     Hosts firstForbidden = onLoopback();
-    firstForbidden.insert(u"vm.tiktok.com"_qs, {privateAddress});
+    firstForbidden.insert(u"vm.tiktok.com"_s, {privateAddress});
 
     QTest::newRow("first host forbidden") << firstForbidden << false << QByteArrayList{};
     QTest::newRow("next host also names a forbidden address")
@@ -350,13 +353,13 @@ void TestResolveEndpoint::forbiddenAddresses()
     RedirectStandIn standIn;
     standIn.answers.insert("vm.tiktok.com/a", {301, "http://fb.watch/b"});
     standIn.answers.insert("fb.watch/b", {301, fullAddress.toUtf8()});
-    ShortLinkUpstream upstream = upstreamTo(standIn, hosts);
+    ResolveUpstream upstream = upstreamTo(standIn, hosts);
     if (realGuard)
         upstream.isForbidden = isForbiddenAddress;
-    LocalServer server(std::move(upstream));
+    QuillmoorService server(std::move(upstream));
     QVERIFY(server.listen());
 
-    const Reply reply = ask(server, u"http://vm.tiktok.com/a"_qs);
+    const Reply reply = ask(server, u"http://vm.tiktok.com/a"_s);
 
     QCOMPARE(reply.status, 502);
     QVERIFY(reply.body.value(u"error").isString());
@@ -413,14 +416,14 @@ void TestResolveEndpoint::deadline()
     RedirectStandIn standIn;
     standIn.answers.insert("vm.tiktok.com/a", {301, fullAddress.toUtf8()});
     standIn.hold();
-    ShortLinkUpstream upstream = upstreamTo(standIn);
+    ResolveUpstream upstream = upstreamTo(standIn);
     upstream.limit = 300ms;
     if (silentLookup)
         upstream.lookup = [](const QString &, QObject *, auto) {};
-    LocalServer server(std::move(upstream));
+    QuillmoorService server(std::move(upstream));
     QVERIFY(server.listen());
 
-    const Reply reply = ask(server, u"http://vm.tiktok.com/a"_qs);
+    const Reply reply = ask(server, u"http://vm.tiktok.com/a"_s);
 
     QCOMPARE(reply.status, 504);
     QVERIFY(reply.body.value(u"error").isString());
@@ -435,7 +438,7 @@ void TestResolveEndpoint::clientGoneBeforeTheAnswer()
     RedirectStandIn standIn;
     standIn.answers.insert("vm.tiktok.com/a", {301, fullAddress.toUtf8()});
     standIn.hold();
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
     const QByteArray request = "GET /resolve_link?url=http%3A%2F%2Fvm.tiktok.com%2Fa HTTP/1.1\r\n"
                                "Host: 127.0.0.1\r\n\r\n";
@@ -463,7 +466,7 @@ void TestResolveEndpoint::clientGoneBeforeTheAnswer()
     QVERIFY(answer.startsWith("HTTP/1.1 200 "));
     QCOMPARE(standIn.asked.size(), 1);
 
-    QCOMPARE(ask(server, u"http://vm.tiktok.com/a"_qs).body[u"url"].toString(), fullAddress);
+    QCOMPARE(ask(server, u"http://vm.tiktok.com/a"_s).body[u"url"].toString(), fullAddress);
     QCOMPARE(standIn.asked.size(), 1);
 }
 
@@ -474,35 +477,35 @@ void TestResolveEndpoint::limitsResolutionsUnderWay()
     RedirectStandIn standIn;
     standIn.otherwise = {301, fullAddress.toUtf8()};
     standIn.hold();
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
 
     std::vector<std::unique_ptr<QTcpSocket>> clients;
-    for (int i = 0; i < ShortLinkResolver::maxResolutions; ++i) {
+    for (int i = 0; i < ResolveEndpoint::maxResolutions; ++i) {
         auto &client = clients.emplace_back(std::make_unique<QTcpSocket>());
         client->connectToHost(server.baseUrl().host(), server.baseUrl().port());
         client->write("GET /resolve_link?url=http%3A%2F%2Fvm.tiktok.com%2F" + QByteArray::number(i)
                       + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     }
-    QTRY_COMPARE_WITH_TIMEOUT(standIn.asked.size(), ShortLinkResolver::maxResolutions, waitBound);
+    QTRY_COMPARE_WITH_TIMEOUT(standIn.asked.size(), ResolveEndpoint::maxResolutions, waitBound);
 
-    const Reply busy = ask(server, u"http://vm.tiktok.com/one-more"_qs);
+    const Reply busy = ask(server, u"http://vm.tiktok.com/one-more"_s);
     QCOMPARE(busy.status, 503);
     QVERIFY(busy.body.value(u"error").isString());
-    QCOMPARE(standIn.asked.size(), ShortLinkResolver::maxResolutions);
+    QCOMPARE(standIn.asked.size(), ResolveEndpoint::maxResolutions);
 
     standIn.release();
     for (const auto &client : clients)
         QTRY_VERIFY_WITH_TIMEOUT(client->bytesAvailable() > 0, waitBound);
-    QCOMPARE(ask(server, u"http://vm.tiktok.com/one-more"_qs).status, 200);
+    QCOMPARE(ask(server, u"http://vm.tiktok.com/one-more"_s).status, 200);
 }
 
 void TestResolveEndpoint::keepsResolvedLinks_data()
 {
     QTest::addColumn<QString>("again");
-    QTest::newRow("same link") << u"http://vm.tiktok.com/a"_qs;
-    QTest::newRow("capitals in scheme and host") << u"HTTP://VM.TikTok.com/a"_qs;
-    QTest::newRow("with a fragment") << u"http://vm.tiktok.com/a#t"_qs;
+    QTest::newRow("same link") << u"http://vm.tiktok.com/a"_s;
+    QTest::newRow("capitals in scheme and host") << u"HTTP://VM.TikTok.com/a"_s;
+    QTest::newRow("with a fragment") << u"http://vm.tiktok.com/a#t"_s;
 }
 
 void TestResolveEndpoint::keepsResolvedLinks()
@@ -511,14 +514,14 @@ void TestResolveEndpoint::keepsResolvedLinks()
 
     RedirectStandIn standIn;
     standIn.answers.insert("vm.tiktok.com/a", {301, fullAddress.toUtf8()});
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
 
-    QCOMPARE(ask(server, u"http://vm.tiktok.com/a"_qs).body[u"url"].toString(), fullAddress);
+    QCOMPARE(ask(server, u"http://vm.tiktok.com/a"_s).body[u"url"].toString(), fullAddress);
     const Reply reply = ask(server, again);
 
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.body, QJsonObject({{u"url"_qs, fullAddress}}));
+    QCOMPARE(reply.body, QJsonObject({{u"url"_s, fullAddress}}));
     QCOMPARE(standIn.asked.size(), 1);
 }
 
@@ -526,12 +529,12 @@ void TestResolveEndpoint::keepsResolvedLinks()
 void TestResolveEndpoint::failuresAreNotKept()
 {
     RedirectStandIn standIn;
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
 
-    QCOMPARE(ask(server, u"http://vm.tiktok.com/a"_qs).status, 502);
+    QCOMPARE(ask(server, u"http://vm.tiktok.com/a"_s).status, 502);
     standIn.answers.insert("vm.tiktok.com/a", {301, fullAddress.toUtf8()});
-    const Reply reply = ask(server, u"http://vm.tiktok.com/a"_qs);
+    const Reply reply = ask(server, u"http://vm.tiktok.com/a"_s);
 
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body[u"url"].toString(), fullAddress);
@@ -545,8 +548,8 @@ void TestResolveEndpoint::followsOverTls_data()
     QTest::addColumn<int>("fetched");
 
     // The certificate names vm.tiktok.com and www.tiktok.com.
-    QTest::newRow("certificate for the host") << u"https://vm.tiktok.com/a"_qs << 200 << 1;
-    QTest::newRow("certificate for another host") << u"https://vt.tiktok.com/a"_qs << 502 << 0;
+    QTest::newRow("certificate for the host") << u"https://vm.tiktok.com/a"_s << 200 << 1;
+    QTest::newRow("certificate for another host") << u"https://vt.tiktok.com/a"_s << 502 << 0;
 }
 
 // Over TLS the connection goes to the checked address, and the certificate must still be
@@ -562,9 +565,9 @@ void TestResolveEndpoint::followsOverTls()
     tls.setPrivateKey(QSslKey(fixture("short-link-host.key"), QSsl::Rsa));
     RedirectStandIn standIn(tls);
     standIn.otherwise = {301, fullAddress.toUtf8()};
-    ShortLinkUpstream upstream = upstreamTo(standIn);
+    ResolveUpstream upstream = upstreamTo(standIn);
     upstream.httpsPort = standIn.port();
-    LocalServer server(std::move(upstream));
+    QuillmoorService server(std::move(upstream));
     QVERIFY(server.listen());
 
     const Reply reply = ask(server, link);
@@ -580,18 +583,18 @@ void TestResolveEndpoint::appClientExpandsThroughTheServer()
 {
     RedirectStandIn standIn;
     standIn.answers.insert("vm.tiktok.com/ZMabc123/", {301, fullAddress.toUtf8()});
-    LocalServer server(upstreamTo(standIn));
+    QuillmoorService server(upstreamTo(standIn));
     QVERIFY(server.listen());
     QNetworkAccessManager network;
-    const LinkResolver resolver(network, QUrl(server.baseUrl().toString() + u"/resolve_link"_qs));
+    const ResolveClient resolver(network, QUrl(server.baseUrl().toString() + u"/resolve_link"_s));
 
-    auto task = resolver.resolveAndParse(u"look: http://vm.tiktok.com/ZMabc123/"_qs);
+    auto task = resolver.resolveAndParse(u"look: http://vm.tiktok.com/ZMabc123/"_s);
     QTRY_VERIFY_WITH_TIMEOUT(task.isReady(), waitBound);
     const ParsedLink link = QCoro::waitFor(task);
 
     QCOMPARE(link.platform, Platform::tiktok);
     QCOMPARE(link.url, fullAddress);
-    QCOMPARE(link.id, u"7301234567890123456"_qs);
+    QCOMPARE(link.id, u"7301234567890123456"_s);
 }
 
 QTEST_GUILESS_MAIN(TestResolveEndpoint)

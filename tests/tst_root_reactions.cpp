@@ -1,16 +1,19 @@
-#include "main.h"
-#include "notify.h"
-#include "queue.h"
-#include "state.h"
+#include "shell/quillmoor_app.h"
+#include "notify/notify.h"
+#include "state/queue.h"
+#include "state/state.h"
 #include "support/fake_clipboard.h"
 #include "support/fresh_state.h"
 #include "support/recording_notification_server.h"
 #include "support/sample_links.h"
-#include "ui/player_handle.h"
-#include "widgets_bridge.h"
+#include "player/player_handle.h"
+#include "player/player_state.h"
+#include "bridges/widgets_bridge.h"
 
 #include <QQuickItem>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +48,7 @@ private slots:
 
 private:
     std::unique_ptr<Notify> makeNotify() const;
+    std::unique_ptr<QuillmoorApp> makeRoot();
     // Makes the root on the fresh state; true once its notifications have started.
     bool startRoot();
     Lifecycle &lifecycle() { return m_root->lifecycle(); }
@@ -78,9 +82,16 @@ std::unique_ptr<Notify> TestRootReactions::makeNotify() const
         [] { return QByteArray("Europe/Paris"); }, m_fresh->dir.path());
 }
 
+std::unique_ptr<QuillmoorApp> TestRootReactions::makeRoot()
+{
+    return std::make_unique<QuillmoorApp>(m_fresh->state, m_clipboard, *m_notify,
+                                          WidgetsBridge::instance(),
+                                          [](const QUrl &) { return false; }, Endpoints{});
+}
+
 bool TestRootReactions::startRoot()
 {
-    m_root = std::make_unique<QuillmoorApp>(m_fresh->state, m_clipboard, *m_notify, Endpoints{});
+    m_root = makeRoot();
     return QTest::qWaitFor([this] { return m_notify->ready(); });
 }
 
@@ -89,10 +100,10 @@ void TestRootReactions::pausedNoticeCountsWhatWaits_data()
     QTest::addColumn<int>("queued");
     QTest::addColumn<int>("current");
     QTest::addColumn<QString>("body");
-    QTest::newRow("no queue") << 0 << -1 << u"Tap to resume in Quillmoor."_qs;
-    QTest::newRow("on the last entry") << 3 << 2 << u"Tap to resume in Quillmoor."_qs;
-    QTest::newRow("one waiting") << 2 << 0 << u"Tap to resume. 1 video(s) waiting in your queue."_qs;
-    QTest::newRow("nine waiting") << 10 << 0 << u"Tap to resume. 9 video(s) waiting in your queue."_qs;
+    QTest::newRow("no queue") << 0 << -1 << u"Tap to resume in Quillmoor."_s;
+    QTest::newRow("on the last entry") << 3 << 2 << u"Tap to resume in Quillmoor."_s;
+    QTest::newRow("one waiting") << 2 << 0 << u"Tap to resume. 1 video(s) waiting in your queue."_s;
+    QTest::newRow("nine waiting") << 10 << 0 << u"Tap to resume. 9 video(s) waiting in your queue."_s;
 }
 
 void TestRootReactions::pausedNoticeCountsWhatWaits()
@@ -117,7 +128,7 @@ void TestRootReactions::pausedNoticeCountsWhatWaits()
     QCOMPARE(covered.pauses, 1);
     QCOMPARE(shown.pauses, 1);
     QTRY_COMPARE(m_server->posted.size(), 1);
-    QCOMPARE(m_server->posted.first().title, u"Playback paused"_qs);
+    QCOMPARE(m_server->posted.first().title, u"Playback paused"_s);
     QCOMPARE(m_server->posted.first().body, body);
 }
 
@@ -131,9 +142,9 @@ void TestRootReactions::backgroundWhileNotPlayingPostsNothing()
     emit lifecycle().changed(Lifecycle::State::inactive);
 
     // Calls reach the server in order: once this probe is there, anything before it is too.
-    m_notify->pausedNow(u"probe"_qs, {});
+    m_notify->pausedNow(u"probe"_s, {});
     QTRY_COMPARE(m_server->posted.size(), 1);
-    QCOMPARE(m_server->posted.first().title, u"probe"_qs);
+    QCOMPARE(m_server->posted.first().title, u"probe"_s);
     QCOMPARE(handle.pauses, 0);
 }
 
@@ -153,13 +164,14 @@ void TestRootReactions::returningRemovesTheNotice()
 void TestRootReactions::noticeTapOpensThePlayer()
 {
     QVERIFY(startRoot());
-    m_root->router()->push(u"/history"_qs);
+    m_root->router()->push(Router::Route::History);
     m_fresh->state.playingProvider().set(true);
     emit lifecycle().changed(Lifecycle::State::paused);
     QTRY_COMPARE(m_server->shown.size(), 1);
 
     m_server->click(*m_server->shown.begin());
-    QTRY_COMPARE(m_root->router()->stack(), QStringList({u"/"_qs, u"/history"_qs, u"/play"_qs}));
+    QTRY_COMPARE(m_root->router()->stack(),
+                 QList({Router::Route::Home, Router::Route::History, Router::Route::Player}));
 }
 
 void TestRootReactions::reminderReArmedAfterInit_data()
@@ -182,17 +194,17 @@ void TestRootReactions::reminderReArmedAfterInit()
     QFETCH(bool, armedBefore);
     QFETCH(bool, armedAfter);
     if (asked)
-        m_fresh->prefs.setBoolean(u"notif_asked"_qs, *asked);
+        m_fresh->prefs.setBoolean(u"notif_asked"_s, *asked);
     m_fresh->state.weeklyProvider().set(weekly);
     // What an earlier run left; a new Notify finds it in the data folder.
-    QCoro::waitFor(m_notify->weekly(armedBefore, u"Videos to watch?"_qs, {}));
+    QCoro::waitFor(m_notify->weekly(armedBefore, u"Videos to watch?"_s, {}));
     m_notify.reset(); // stores the schedule
     m_notify = makeNotify();
     QCOMPARE(m_notify->weeklyDue().has_value(), armedBefore);
     const int asks = m_server->informationRequests;
     m_server->holdingInformation = true;
 
-    m_root = std::make_unique<QuillmoorApp>(m_fresh->state, m_clipboard, *m_notify, Endpoints{});
+    m_root = makeRoot();
     QTRY_COMPARE(m_server->informationRequests, asks + 1);
     QCOMPARE(m_notify->weeklyDue().has_value(), armedBefore); // nothing before init completes
     m_server->releaseInformation();
@@ -206,12 +218,12 @@ void TestRootReactions::routeRequests()
 {
     QVERIFY(startRoot());
     Router &router = *m_root->router();
-    router.push(u"/history"_qs);
+    router.push(Router::Route::History);
 
-    WidgetsBridge::instance().onRoute(u"/queue"_qs);
-    QCOMPARE(router.stack(), QStringList({u"/"_qs, u"/history"_qs, u"/queue"_qs}));
-    WidgetsBridge::instance().onRoute(u"/"_qs);
-    QCOMPARE(router.stack(), QStringList{u"/"_qs});
+    WidgetsBridge::instance().onRoute(u"/queue"_s);
+    QCOMPARE(router.stack(), QList({Router::Route::Home, Router::Route::History, Router::Route::Queue}));
+    WidgetsBridge::instance().onRoute(u"/"_s);
+    QCOMPARE(router.stack(), QList{Router::Route::Home});
 }
 
 QTEST_MAIN(TestRootReactions)

@@ -1,59 +1,66 @@
-#include "router.h"
+#include "state/router.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using Route = Router::Route;
 
 class TestRouter : public QObject {
     Q_OBJECT
 
 private slots:
-    void screens_data();
-    void screens();
+    void pathsOutsideTheTableShowHome_data();
+    void pathsOutsideTheTableShowHome();
+    void onlyThePasteRoutePastes();
     void startsHome();
-    void pushStacksEvenTheSamePath();
+    void pushStacksEvenTheSameRoute();
     void goReplacesTheStack();
     void popStopsAtTheLastScreen();
+    void backGoesHomeFromALoneScreen();
+    void outsideRequests_data();
+    void outsideRequests();
 };
 
-void TestRouter::screens_data()
+void TestRouter::pathsOutsideTheTableShowHome_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<bool>("autoPaste");
-    QTest::newRow("home") << u"/"_qs << u"HomeScreen.qml"_qs << false;
-    QTest::newRow("paste") << u"/paste"_qs << u"HomeScreen.qml"_qs << true;
-    QTest::newRow("play") << u"/play"_qs << u"PlayerScreen.qml"_qs << false;
-    QTest::newRow("history") << u"/history"_qs << u"HistoryScreen.qml"_qs << false;
-    QTest::newRow("queue") << u"/queue"_qs << u"QueueScreen.qml"_qs << false;
-    QTest::newRow("settings") << u"/settings"_qs << u"SettingsScreen.qml"_qs << false;
-    QTest::newRow("mistyped") << u"/setings"_qs << u"HomeScreen.qml"_qs << false;
-    QTest::newRow("trailing slash") << u"/play/"_qs << u"HomeScreen.qml"_qs << false;
-    QTest::newRow("empty") << QString() << u"HomeScreen.qml"_qs << false;
+    QTest::newRow("mistyped") << u"/setings"_s;
+    QTest::newRow("trailing slash") << u"/play/"_s;
+    QTest::newRow("empty") << QString();
 }
 
-void TestRouter::screens()
+void TestRouter::pathsOutsideTheTableShowHome()
 {
     QFETCH(QString, path);
-    QFETCH(QString, screen);
-    QFETCH(bool, autoPaste);
-    QCOMPARE(Router::screenFor(path), screen);
-    QCOMPARE(Router::autoPasteFor(path), autoPaste);
+    QCOMPARE(Router::routeOf(path), Route::Home);
+}
+
+void TestRouter::onlyThePasteRoutePastes()
+{
+    for (const Route route : {Route::Home, Route::Player, Route::History, Route::Queue,
+                              Route::Settings}) {
+        QVERIFY(!Router::screenProperties(route).value(u"autoPaste"_s).toBool());
+    }
+    QCOMPARE(Router::screenProperties(Route::Paste).value(u"autoPaste"_s), QVariant(true));
+    QCOMPARE(Router::screenFor(Route::Paste), Router::screenFor(Route::Home));
 }
 
 void TestRouter::startsHome()
 {
     Router router;
-    QCOMPARE(router.stack(), QStringList{u"/"_qs});
+    QCOMPARE(router.stack(), QList{Route::Home});
     QVERIFY(!router.canPop());
 }
 
-void TestRouter::pushStacksEvenTheSamePath()
+void TestRouter::pushStacksEvenTheSameRoute()
 {
     Router router;
     QSignalSpy pushed(&router, &Router::pushed);
-    router.push(u"/history"_qs);
-    router.push(u"/history"_qs);
-    QCOMPARE(router.stack(), QStringList({u"/"_qs, u"/history"_qs, u"/history"_qs}));
+    router.push(Route::History);
+    router.push(Route::History);
+    QCOMPARE(router.stack(), QList({Route::Home, Route::History, Route::History}));
     QCOMPARE(pushed.count(), 2);
     QVERIFY(router.canPop());
 }
@@ -61,11 +68,11 @@ void TestRouter::pushStacksEvenTheSamePath()
 void TestRouter::goReplacesTheStack()
 {
     Router router;
-    router.push(u"/play"_qs);
-    router.push(u"/queue"_qs);
+    router.push(Route::Player);
+    router.push(Route::Queue);
     QSignalSpy wentTo(&router, &Router::wentTo);
-    router.go(u"/"_qs);
-    QCOMPARE(router.stack(), QStringList{u"/"_qs});
+    router.go(Route::Home);
+    QCOMPARE(router.stack(), QList{Route::Home});
     QCOMPARE(wentTo.count(), 1);
     QVERIFY(!router.canPop());
 }
@@ -73,12 +80,45 @@ void TestRouter::goReplacesTheStack()
 void TestRouter::popStopsAtTheLastScreen()
 {
     Router router;
-    router.push(u"/settings"_qs);
+    router.push(Route::Settings);
     QSignalSpy popped(&router, &Router::popped);
     router.pop();
     router.pop();
-    QCOMPARE(router.stack(), QStringList{u"/"_qs});
+    QCOMPARE(router.stack(), QList{Route::Home});
     QCOMPARE(popped.count(), 1);
+}
+
+void TestRouter::backGoesHomeFromALoneScreen()
+{
+    Router router;
+    router.go(Route::Settings);
+    router.back();
+    QCOMPARE(router.stack(), QList{Route::Home});
+
+    router.push(Route::Player);
+    router.back();
+    QCOMPARE(router.stack(), QList{Route::Home});
+}
+
+void TestRouter::outsideRequests_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QList<Route>>("stack");
+    QTest::newRow("home replaces the stack") << u"/"_s << QList{Route::Home};
+    QTest::newRow("paste is pushed") << u"/paste"_s << QList{Route::Home, Route::Queue, Route::Paste};
+    QTest::newRow("queue is pushed") << u"/queue"_s << QList{Route::Home, Route::Queue, Route::Queue};
+    QTest::newRow("unknown shows home on top")
+        << u"/nowhere"_s << QList{Route::Home, Route::Queue, Route::Home};
+}
+
+void TestRouter::outsideRequests()
+{
+    QFETCH(QString, path);
+    QFETCH(QList<Route>, stack);
+    Router router;
+    router.push(Route::Queue);
+    router.open(path);
+    QCOMPARE(router.stack(), stack);
 }
 
 QTEST_APPLESS_MAIN(TestRouter)

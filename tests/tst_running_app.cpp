@@ -1,14 +1,17 @@
-#include "main.h"
-#include "platform/launch_request.h"
-#include "queue.h"
-#include "router.h"
+#include "shell/launch_request.h"
+#include "shell/quillmoor_app.h"
+#include "shell/running_app.h"
+#include "state/queue.h"
+#include "state/router.h"
+#include "state/state.h"
+#include "support/fixtures.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+using namespace Qt::StringLiterals;
 
 // The app as the program runs it, on this test's own profile and display: what a start's
 // command line, a later start's request and a drop onto the window do.
@@ -27,24 +30,16 @@ private slots:
     void dropOntoTheWindow();
 
 private:
-    QString clip(const QString &name) const
-    {
-        return u"http://127.0.0.1:%1/media/%2"_qs.arg(m_port).arg(name);
-    }
-    static QStringList stack(RunningApp &app) { return app.root().router()->stack(); }
+    QString clip(const QString &name) const { return m_media.url(name).toString(); }
+    static QList<Router::Route> stack(RunningApp &app) { return app.root().router()->stack(); }
     static QStringList queue(RunningApp &app) { return app.root().queue()->items(); }
 
-    QHttpServer m_media;
-    quint16 m_port = 0;
+    MediaServer m_media;
 };
 
 void TestRunningApp::initTestCase()
 {
-    m_media.route(u"/media/<arg>"_qs, [](const QString &name) {
-        return QHttpServerResponse::fromFile(QStringLiteral(QUILLMOOR_FIXTURES "/") + name);
-    });
-    m_port = m_media.listen(QHostAddress::LocalHost);
-    QVERIFY(m_port);
+    QVERIFY(m_media.listening());
 }
 
 void TestRunningApp::init()
@@ -55,31 +50,31 @@ void TestRunningApp::init()
 
 void TestRunningApp::startWithLinksPlaysThem()
 {
-    RunningApp app(parseLaunchArguments({u"quillmoor"_qs, clip(u"clip-3s.webm"_qs),
-                                         u"and "_qs + clip(u"clip-60s.webm"_qs)}));
-    QTRY_COMPARE(queue(app), QStringList({clip(u"clip-3s.webm"_qs), clip(u"clip-60s.webm"_qs)}));
-    QTRY_COMPARE(stack(app), QStringList({u"/"_qs, u"/play"_qs}));
+    RunningApp app(parseLaunchArguments({u"quillmoor"_s, clip(u"clip-3s.webm"_s),
+                                         u"and "_s + clip(u"clip-60s.webm"_s)}));
+    QTRY_COMPARE(queue(app), QStringList({clip(u"clip-3s.webm"_s), clip(u"clip-60s.webm"_s)}));
+    QTRY_COMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
 }
 
 void TestRunningApp::laterStartOpensItsRoute_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("stack");
-    QTest::newRow("queue") << QStringList{u"--queue"_qs} << QStringList{u"/"_qs, u"/queue"_qs};
-    QTest::newRow("paste") << QStringList{u"--paste"_qs} << QStringList{u"/"_qs, u"/paste"_qs};
-    QTest::newRow("nothing") << QStringList{} << QStringList{u"/"_qs};
+    QTest::addColumn<QList<Router::Route>>("stack");
+    QTest::newRow("queue") << QStringList{u"--queue"_s} << QList{Router::Route::Home, Router::Route::Queue};
+    QTest::newRow("paste") << QStringList{u"--paste"_s} << QList{Router::Route::Home, Router::Route::Paste};
+    QTest::newRow("nothing") << QStringList{} << QList{Router::Route::Home};
 }
 
 void TestRunningApp::laterStartOpensItsRoute()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(QStringList, stack);
+    QFETCH(QList<Router::Route>, stack);
     RunningApp app;
     QVERIFY(QTest::qWaitForWindowExposed(app.window()));
     app.window()->showMinimized();
     QTRY_COMPARE(app.window()->visibility(), QWindow::Minimized);
 
-    app.receive(parseLaunchArguments(QStringList{u"quillmoor"_qs} + arguments));
+    app.receive(parseLaunchArguments(QStringList{u"quillmoor"_s} + arguments));
     QCOMPARE(TestRunningApp::stack(app), stack);
     QTRY_VERIFY(app.window()->visibility() != QWindow::Minimized);
     QVERIFY(queue(app).isEmpty());
@@ -87,17 +82,17 @@ void TestRunningApp::laterStartOpensItsRoute()
 
 void TestRunningApp::laterStartWhilePlayingQueuesBehind()
 {
-    RunningApp app(parseLaunchArguments({u"quillmoor"_qs, clip(u"clip-60s.webm"_qs)}));
+    RunningApp app(parseLaunchArguments({u"quillmoor"_s, clip(u"clip-60s.webm"_s)}));
     QTRY_VERIFY(app.root().playing()->value());
 
-    app.receive(parseLaunchArguments({u"quillmoor"_qs, clip(u"clip-3s.webm"_qs)}));
-    QTRY_COMPARE(queue(app), QStringList({clip(u"clip-60s.webm"_qs), clip(u"clip-3s.webm"_qs)}));
+    app.receive(parseLaunchArguments({u"quillmoor"_s, clip(u"clip-3s.webm"_s)}));
+    QTRY_COMPARE(queue(app), QStringList({clip(u"clip-60s.webm"_s), clip(u"clip-3s.webm"_s)}));
     QCOMPARE(app.root().queue()->index(), 0);
 }
 
 void TestRunningApp::minimisingPausesThePlayer()
 {
-    RunningApp app(parseLaunchArguments({u"quillmoor"_qs, clip(u"clip-60s.webm"_qs)}));
+    RunningApp app(parseLaunchArguments({u"quillmoor"_s, clip(u"clip-60s.webm"_s)}));
     QTRY_VERIFY(app.root().playing()->value());
 
     app.window()->showMinimized();
@@ -109,11 +104,11 @@ void TestRunningApp::dropOntoTheWindow_data()
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("plays");
-    QTest::newRow("a link") << QList<QUrl>{QUrl(u"LINK"_qs)} << u"LINK"_qs << true;
-    QTest::newRow("text holding a link") << QList<QUrl>{} << u"look: LINK !"_qs << true;
-    QTest::newRow("a local file") << QList<QUrl>{QUrl(u"file:///tmp/clip-3s.webm"_qs)} << QString()
+    QTest::newRow("a link") << QList<QUrl>{QUrl(u"LINK"_s)} << u"LINK"_s << true;
+    QTest::newRow("text holding a link") << QList<QUrl>{} << u"look: LINK !"_s << true;
+    QTest::newRow("a local file") << QList<QUrl>{QUrl(u"file:///tmp/clip-3s.webm"_s)} << QString()
                                   << false;
-    QTest::newRow("text without a link") << QList<QUrl>{} << u"just words"_qs << false;
+    QTest::newRow("text without a link") << QList<QUrl>{} << u"just words"_s << false;
 }
 
 void TestRunningApp::dropOntoTheWindow()
@@ -121,24 +116,24 @@ void TestRunningApp::dropOntoTheWindow()
     QFETCH(QList<QUrl>, urls);
     QFETCH(QString, text);
     QFETCH(bool, plays);
-    const QString link = clip(u"clip-3s.webm"_qs);
+    const QString link = clip(u"clip-3s.webm"_s);
     for (QUrl &url : urls) {
         if (url.toString() == u"LINK")
             url = QUrl(link);
     }
-    text.replace(u"LINK"_qs, link);
+    text.replace(u"LINK"_s, link);
 
     RunningApp app;
     QVERIFY(QTest::qWaitForWindowExposed(app.window()));
     app.root().drop(urls, text);
     if (plays) {
         QTRY_COMPARE(queue(app), QStringList{link});
-        QTRY_COMPARE(stack(app), QStringList({u"/"_qs, u"/play"_qs}));
+        QTRY_COMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
     } else {
         // A later drop that does play shows that the earlier one was handled and dropped.
         app.root().drop({QUrl(link)}, {});
         QTRY_COMPARE(queue(app), QStringList{link});
-        QCOMPARE(stack(app), QStringList({u"/"_qs, u"/play"_qs}));
+        QCOMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
     }
 }
 
@@ -146,7 +141,7 @@ int main(int argc, char *argv[])
 {
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(u"quillmoor"_qs);
+    QGuiApplication::setApplicationName(u"quillmoor"_s);
     TestRunningApp test;
     return QTest::qExec(&test, argc, argv);
 }

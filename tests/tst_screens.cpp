@@ -1,10 +1,13 @@
-#include "queue.h"
-#include "router.h"
-#include "string_table.h"
+#include "state/queue.h"
+#include "state/router.h"
+#include "state/string_table.h"
 #include "support/app_harness.h"
 #include "support/sample_links.h"
 
 #include <QQmlProperty>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // The screens as a person sees them, in the real window on a real display. Screenshots land
 // in <build>/screenshots for review.
@@ -41,35 +44,35 @@ void TestScreens::freshHome()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    QTRY_VERIFY(harness.find(u"howItWorks"_qs));
-    QVERIFY(isShown(harness.find(u"howItWorks"_qs)));
-    QVERIFY(!isShown(harness.find(u"queueCard"_qs)));
-    QVERIFY(!isShown(harness.find(u"errorLine"_qs)));
-    QVERIFY(!isShown(harness.find(u"clipBanner"_qs)));
-    harness.screenshot(u"home-fresh.png"_qs);
+    QTRY_VERIFY(harness.find(u"howItWorks"_s));
+    QVERIFY(isShown(harness.find(u"howItWorks"_s)));
+    QVERIFY(!isShown(harness.find(u"queueCard"_s)));
+    QVERIFY(!isShown(harness.find(u"errorLine"_s)));
+    QVERIFY(!isShown(harness.find(u"clipBanner"_s)));
+    harness.screenshot(u"home-fresh.png"_s);
 }
 
 void TestScreens::homeWithHistoryAndQueue()
 {
     AppHarness harness;
     for (int i = 12; i >= 1; --i)
-        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_qs.arg(i));
-    harness.state.queueProvider().start({u"https://youtu.be/aaaaaaa"_qs, u"https://youtu.be/bbbbbbb"_qs,
-                                         u"https://youtu.be/ccccccc"_qs, u"https://youtu.be/ddddddd"_qs});
+        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_s.arg(i));
+    harness.state.queueProvider().start({u"https://youtu.be/aaaaaaa"_s, u"https://youtu.be/bbbbbbb"_s,
+                                         u"https://youtu.be/ccccccc"_s, u"https://youtu.be/ddddddd"_s});
     harness.state.queueProvider().next();
-    harness.clipboard.content = u"https://youtu.be/dQw4w9WgXcQ"_qs;
+    harness.clipboard.content = u"https://youtu.be/dQw4w9WgXcQ"_s;
     harness.app.lifecycle().changed(Lifecycle::State::resumed);
 
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    QTRY_VERIFY(isShown(harness.find(u"queueCard"_qs)));
-    QCOMPARE(harness.find(u"queueCardTitle"_qs)->property("text").toString(), u"Play queue (2 left)"_qs);
-    QVERIFY(!isShown(harness.find(u"howItWorks"_qs)));
-    QTRY_VERIFY(isShown(harness.find(u"clipBanner"_qs)));
+    QTRY_VERIFY(isShown(harness.find(u"queueCard"_s)));
+    QCOMPARE(harness.find(u"queueCardTitle"_s)->property("text").toString(), u"Play queue (2 left)"_s);
+    QVERIFY(!isShown(harness.find(u"howItWorks"_s)));
+    QTRY_VERIFY(isShown(harness.find(u"clipBanner"_s)));
     QCOMPARE(visibleLinkTiles(harness.screen()), 5);
-    harness.screenshot(u"home-history-queue.png"_qs);
+    harness.screenshot(u"home-history-queue.png"_s);
 
-    harness.click(harness.find(u"clearRecent"_qs));
-    QTRY_VERIFY(isShown(harness.find(u"howItWorks"_qs)));
+    harness.click(harness.find(u"clearRecent"_s));
+    QTRY_VERIFY(isShown(harness.find(u"howItWorks"_s)));
     QCOMPARE(harness.state.recentProvider().value(), QStringList());
 }
 
@@ -77,157 +80,157 @@ void TestScreens::chromeNavigates()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    QTRY_VERIFY(harness.find(u"historyButton"_qs));
+    QTRY_VERIFY(harness.find(u"historyButton"_s));
 
-    harness.click(harness.find(u"historyButton"_qs));
-    QTRY_COMPARE(harness.screen()->objectName(), u"historyScreen"_qs);
-    harness.click(harness.find(u"historyButton"_qs)); // a second history screen stacks
-    QTRY_COMPARE(harness.app.router()->stack(), QStringList({u"/"_qs, u"/history"_qs, u"/history"_qs}));
+    harness.click(harness.find(u"historyButton"_s));
+    QTRY_COMPARE(harness.screen()->objectName(), u"historyScreen"_s);
+    harness.click(harness.find(u"historyButton"_s)); // a second history screen stacks
+    QTRY_COMPARE(harness.app.router()->stack(), QList({Router::Route::Home, Router::Route::History, Router::Route::History}));
 
-    harness.click(harness.find(u"backLink"_qs));
-    QTRY_COMPARE(harness.app.router()->stack(), QStringList({u"/"_qs, u"/history"_qs}));
+    harness.click(harness.find(u"backLink"_s));
+    QTRY_COMPARE(harness.app.router()->stack(), QList({Router::Route::Home, Router::Route::History}));
 
-    harness.click(harness.find(u"settingsButton"_qs));
-    QTRY_COMPARE(harness.screen()->objectName(), u"settingsScreen"_qs);
-    harness.click(harness.find(u"brand"_qs)); // home from any depth
-    QTRY_COMPARE(harness.app.router()->stack(), QStringList{u"/"_qs});
-    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
+    harness.click(harness.find(u"settingsButton"_s));
+    QTRY_COMPARE(harness.screen()->objectName(), u"settingsScreen"_s);
+    harness.click(harness.find(u"brand"_s)); // home from any depth
+    QTRY_COMPARE(harness.app.router()->stack(), QList{Router::Route::Home});
+    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_s);
 
     // A screen alone on the stack goes home by its back link.
-    harness.app.router()->go(u"/queue"_qs);
-    QTRY_COMPARE(harness.screen()->objectName(), u"queueScreen"_qs);
-    harness.click(harness.find(u"backLink"_qs));
-    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
-    QCOMPARE(harness.app.router()->stack(), QStringList{u"/"_qs});
+    harness.app.router()->go(Router::Route::Queue);
+    QTRY_COMPARE(harness.screen()->objectName(), u"queueScreen"_s);
+    harness.click(harness.find(u"backLink"_s));
+    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_s);
+    QCOMPARE(harness.app.router()->stack(), QList{Router::Route::Home});
 
     // An unknown path shows the home screen.
-    harness.app.router()->push(u"/nowhere"_qs);
+    harness.app.router()->open(u"/nowhere"_s);
     QTRY_COMPARE(harness.app.router()->stack().size(), 2);
-    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_qs);
+    QTRY_COMPARE(harness.screen()->objectName(), u"homeScreen"_s);
 }
 
 void TestScreens::historyReplaysAndRequeues()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    harness.app.router()->push(u"/history"_qs);
-    QTRY_VERIFY(isShown(harness.find(u"historyEmpty"_qs)));
+    harness.app.router()->push(Router::Route::History);
+    QTRY_VERIFY(isShown(harness.find(u"historyEmpty"_s)));
     QCOMPARE(visibleLinkTiles(harness.screen()), 0);
 
     for (int i = 12; i >= 1; --i)
-        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_qs.arg(i));
+        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_s.arg(i));
     QTRY_COMPARE(visibleLinkTiles(harness.screen()), 10);
-    QVERIFY(!isShown(harness.find(u"historyEmpty"_qs)));
-    harness.screenshot(u"history-en.png"_qs);
+    QVERIFY(!isShown(harness.find(u"historyEmpty"_s)));
+    harness.screenshot(u"history-en.png"_s);
 
     // Add on a queue of 9 takes the link; on a full queue it says so and changes nothing.
     harness.state.queueProvider().start(queuedLinks(9));
-    QObject *notice = harness.window()->findChild<QObject *>(u"notice"_qs);
-    harness.click(harness.find(u"addButton"_qs)); // the first row's
-    QCOMPARE(harness.state.queueProvider().value().items.last(), u"https://youtu.be/watched1abc"_qs);
-    QTRY_COMPARE(notice->property("text").toString(), u"Added to the queue."_qs);
-    harness.click(harness.find(u"addButton"_qs));
+    QObject *notice = harness.window()->findChild<QObject *>(u"notice"_s);
+    harness.click(harness.find(u"addButton"_s)); // the first row's
+    QCOMPARE(harness.state.queueProvider().value().items.last(), u"https://youtu.be/watched1abc"_s);
+    QTRY_COMPARE(notice->property("text").toString(), u"Added to the queue."_s);
+    harness.click(harness.find(u"addButton"_s));
     QCOMPARE(harness.state.queueProvider().value().items.size(), 10);
-    QTRY_COMPARE(notice->property("text").toString(), u"The queue is full (10 links max)."_qs);
+    QTRY_COMPARE(notice->property("text").toString(), u"The queue is full (10 links max)."_s);
 
     // Tapping a row plays that link alone.
-    harness.app.playNow(u"https://youtu.be/watched3abc"_qs);
-    QCOMPARE(harness.state.queueProvider().value().items, QStringList{u"https://youtu.be/watched3abc"_qs});
-    QTRY_COMPARE(harness.app.router()->stack().last(), u"/play"_qs);
+    harness.click(harness.find(u"linkTile3"_s));
+    QCOMPARE(harness.state.queueProvider().value().items, QStringList{u"https://youtu.be/watched3abc"_s});
+    QTRY_COMPARE(harness.app.router()->stack().last(), Router::Route::Player);
 }
 
 void TestScreens::settingsInBothLanguages()
 {
     AppHarness harness;
     for (int i = 3; i >= 1; --i)
-        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_qs.arg(i));
+        harness.state.recentProvider().add(u"https://youtu.be/watched%1abc"_s.arg(i));
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    harness.app.router()->push(u"/history"_qs);
-    harness.app.router()->push(u"/settings"_qs);
-    QTRY_VERIFY(harness.find(u"versionLine"_qs));
-    QVERIFY(harness.find(u"versionLine"_qs)->property("text").toString().endsWith(u" · Ostrafell"_qs));
-    QVERIFY(harness.find(u"lang_en"_qs)->property("checked").toBool());
-    harness.screenshot(u"settings-en.png"_qs);
+    harness.app.router()->push(Router::Route::History);
+    harness.app.router()->push(Router::Route::Settings);
+    QTRY_VERIFY(harness.find(u"versionLine"_s));
+    QVERIFY(harness.find(u"versionLine"_s)->property("text").toString().endsWith(u" · Ostrafell"_s));
+    QVERIFY(harness.find(u"lang_en"_s)->property("checked").toBool());
+    harness.screenshot(u"settings-en.png"_s);
 
-    harness.click(harness.find(u"lang_fr"_qs));
-    QTRY_COMPARE(harness.state.langProvider().value(), u"fr"_qs);
-    QTRY_VERIFY(harness.find(u"lang_fr"_qs)->property("checked").toBool());
-    QVERIFY(!harness.find(u"lang_en"_qs)->property("checked").toBool());
-    QTRY_COMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
-    harness.screenshot(u"settings-fr.png"_qs);
+    harness.click(harness.find(u"lang_fr"_s));
+    QTRY_COMPARE(harness.state.langProvider().value(), u"fr"_s);
+    QTRY_VERIFY(harness.find(u"lang_fr"_s)->property("checked").toBool());
+    QVERIFY(!harness.find(u"lang_en"_s)->property("checked").toBool());
+    QTRY_COMPARE(harness.find(u"backLink"_s)->property("label").toString(), u"Accueil"_s);
+    harness.screenshot(u"settings-fr.png"_s);
 
     // The screens underneath changed language at the same time.
     harness.app.router()->pop();
-    QCOMPARE(harness.screen()->objectName(), u"historyScreen"_qs);
-    QCOMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
-    harness.screenshot(u"history-fr.png"_qs);
+    QCOMPARE(harness.screen()->objectName(), u"historyScreen"_s);
+    QCOMPARE(harness.find(u"backLink"_s)->property("label").toString(), u"Accueil"_s);
+    harness.screenshot(u"history-fr.png"_s);
     harness.app.router()->pop();
-    QCOMPARE(harness.find(u"playButton"_qs)->property("text").toString(), u"Lire"_qs);
-    harness.app.router()->push(u"/settings"_qs);
-    QTRY_VERIFY(harness.find(u"weeklySwitch"_qs));
+    QCOMPARE(harness.find(u"playButton"_s)->property("text").toString(), u"Lire"_s);
+    harness.app.router()->push(Router::Route::Settings);
+    QTRY_VERIFY(harness.find(u"weeklySwitch"_s));
 
     // Off flips at once, nothing asked.
-    QVERIFY(harness.find(u"weeklySwitch"_qs)->property("checked").toBool());
-    harness.click(harness.find(u"weeklySwitch"_qs));
+    QVERIFY(harness.find(u"weeklySwitch"_s)->property("checked").toBool());
+    harness.click(harness.find(u"weeklySwitch"_s));
     QTRY_VERIFY(!harness.state.weeklyProvider().value());
-    QTRY_VERIFY(!harness.find(u"weeklySwitch"_qs)->property("checked").toBool());
+    QTRY_VERIFY(!harness.find(u"weeklySwitch"_s)->property("checked").toBool());
 }
 
 void TestScreens::pasteRouteWithEmptyClipboard()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    harness.app.router()->push(u"/paste"_qs);
+    harness.app.router()->push(Router::Route::Paste);
     QTRY_COMPARE(harness.app.router()->stack().size(), 2);
-    QTRY_VERIFY(isShown(harness.find(u"errorLine"_qs)));
-    QCOMPARE(harness.find(u"errorLine"_qs)->property("text").toString(),
-             u"Nothing to paste: copy a link first (Share → Copy link)."_qs);
+    QTRY_VERIFY(isShown(harness.find(u"errorLine"_s)));
+    QCOMPARE(harness.find(u"errorLine"_s)->property("text").toString(),
+             u"Nothing to paste: copy a link first (Share → Copy link)."_s);
 }
 
 void TestScreens::errorKeepsItsLanguage()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    QTRY_VERIFY(harness.find(u"playButton"_qs));
-    harness.click(harness.find(u"playButton"_qs)); // empty field: "invalid"
-    QTRY_VERIFY(isShown(harness.find(u"errorLine"_qs)));
-    const QString english = harness.find(u"errorLine"_qs)->property("text").toString();
+    QTRY_VERIFY(harness.find(u"playButton"_s));
+    harness.click(harness.find(u"playButton"_s)); // empty field: "invalid"
+    QTRY_VERIFY(isShown(harness.find(u"errorLine"_s)));
+    const QString english = harness.find(u"errorLine"_s)->property("text").toString();
 
-    harness.state.langProvider().set(u"fr"_qs);
-    QTRY_COMPARE(harness.find(u"playButton"_qs)->property("text").toString(), u"Lire"_qs);
-    QCOMPARE(harness.find(u"errorLine"_qs)->property("text").toString(), english);
-    harness.screenshot(u"home-french-error.png"_qs);
+    harness.state.langProvider().set(u"fr"_s);
+    QTRY_COMPARE(harness.find(u"playButton"_s)->property("text").toString(), u"Lire"_s);
+    QCOMPARE(harness.find(u"errorLine"_s)->property("text").toString(), english);
+    harness.screenshot(u"home-french-error.png"_s);
 }
 
 void TestScreens::emptyQueueInBothLanguages()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    harness.app.router()->push(u"/queue"_qs);
-    QTRY_VERIFY(isShown(harness.find(u"queueEmpty"_qs)));
-    harness.screenshot(u"queue-empty-en.png"_qs);
+    harness.app.router()->push(Router::Route::Queue);
+    QTRY_VERIFY(isShown(harness.find(u"queueEmpty"_s)));
+    harness.screenshot(u"queue-empty-en.png"_s);
 
-    harness.state.langProvider().set(u"fr"_qs);
-    QTRY_COMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
-    harness.screenshot(u"queue-empty-fr.png"_qs);
+    harness.state.langProvider().set(u"fr"_s);
+    QTRY_COMPARE(harness.find(u"backLink"_s)->property("label").toString(), u"Accueil"_s);
+    harness.screenshot(u"queue-empty-fr.png"_s);
 }
 
 void TestScreens::queueInBothLanguages()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    harness.state.queueProvider().start({u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs,
-                                         u"https://youtu.be/dQw4w9WgXcQ"_qs,
-                                         u"https://example.org/clips/evening-walk.mp4"_qs,
-                                         u"https://fb.watch/abcdef/"_qs});
+    harness.state.queueProvider().start({u"https://www.tiktok.com/@quill/video/7301234567890123456"_s,
+                                         u"https://youtu.be/dQw4w9WgXcQ"_s,
+                                         u"https://example.org/clips/evening-walk.mp4"_s,
+                                         u"https://fb.watch/abcdef/"_s});
     harness.state.queueProvider().playAt(1);
-    harness.app.router()->push(u"/queue"_qs);
-    QTRY_VERIFY(isShown(harness.find(u"queueRow3"_qs)));
-    harness.screenshot(u"queue-en.png"_qs);
+    harness.app.router()->push(Router::Route::Queue);
+    QTRY_VERIFY(isShown(harness.find(u"queueRow3"_s)));
+    harness.screenshot(u"queue-en.png"_s);
 
-    harness.state.langProvider().set(u"fr"_qs);
-    QTRY_COMPARE(harness.find(u"backLink"_qs)->property("label").toString(), u"Accueil"_qs);
-    harness.screenshot(u"queue-fr.png"_qs);
+    harness.state.langProvider().set(u"fr"_s);
+    QTRY_COMPARE(harness.find(u"backLink"_s)->property("label").toString(), u"Accueil"_s);
+    harness.screenshot(u"queue-fr.png"_s);
 }
 
 QTEST_MAIN(TestScreens)

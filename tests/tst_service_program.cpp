@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int waitBound = 20000;  // ms; only reached when the program hangs
@@ -43,7 +45,7 @@ private slots:
 
 void TestServiceProgram::help()
 {
-    const Finished finished = run({QStringLiteral("--help")});
+    const Finished finished = run({u"--help"_s});
 
     QCOMPARE(finished.exitCode, 0);
     for (const char *text : {"--address", "--port", "--version", "/player", "/resolve_link", "TLS"})
@@ -56,14 +58,14 @@ void TestServiceProgram::refusesToStart_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("message");
 
-    QTest::newRow("port taken") << QStringList{u"--port"_qs, u"busy"_qs} << 1
+    QTest::newRow("port taken") << QStringList{u"--port"_s, u"busy"_s} << 1
                                 << QByteArray("cannot listen on 127.0.0.1 port ");
     QTest::newRow("address not here")
-        << QStringList{u"--address"_qs, u"192.0.2.1"_qs, u"--port"_qs, u"0"_qs} << 1
+        << QStringList{u"--address"_s, u"192.0.2.1"_s, u"--port"_s, u"0"_s} << 1
         << QByteArray("cannot listen on 192.0.2.1 port 0");
-    QTest::newRow("port out of range") << QStringList{u"--port"_qs, u"65536"_qs} << 2
+    QTest::newRow("port out of range") << QStringList{u"--port"_s, u"65536"_s} << 2
                                        << QByteArray("--port 0 to 65535");
-    QTest::newRow("address not an address") << QStringList{u"--address"_qs, u"localhost"_qs} << 2
+    QTest::newRow("address not an address") << QStringList{u"--address"_s, u"localhost"_s} << 2
                                             << QByteArray("--address takes an IP address");
 }
 
@@ -76,7 +78,7 @@ void TestServiceProgram::refusesToStart()
 
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost));
-    arguments.replaceInStrings(u"busy"_qs, QString::number(taken.serverPort()));
+    arguments.replaceInStrings(u"busy"_s, QString::number(taken.serverPort()));
 
     const Finished finished = run(arguments);
 
@@ -90,13 +92,13 @@ void TestServiceProgram::refusesToStart()
 void TestServiceProgram::servesPageAndEndpoint()
 {
     QProcess program;
-    program.start(QStringLiteral(QUILLMOOR_SERVICE), {u"--port"_qs, u"0"_qs});
+    program.start(QStringLiteral(QUILLMOOR_SERVICE), {u"--port"_s, u"0"_s});
     QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), waitBound);
     const QByteArray line = program.readLine().trimmed();
     const QByteArray prefix = "quillmoor-service: listening on ";
     QVERIFY2(line.startsWith(prefix), line);
     const QUrl base(QString::fromLatin1(line.sliced(prefix.size())));
-    QCOMPARE(base.host(), u"127.0.0.1"_qs);
+    QCOMPARE(base.host(), u"127.0.0.1"_s);
     QVERIFY(base.port() > 0);
 
     QNetworkAccessManager network;
@@ -109,16 +111,16 @@ void TestServiceProgram::servesPageAndEndpoint()
         return reply;
     };
 
-    const auto page = get(u"/player"_qs);
+    const auto page = get(u"/player"_s);
     QVERIFY(page->isFinished());
     QCOMPARE(page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QVERIFY(page->readAll().contains("<html"));
 
-    const auto refused = get(u"/resolve_link?url=https%3A%2F%2Fexample.com%2Fv"_qs);
+    const auto refused = get(u"/resolve_link?url=https%3A%2F%2Fexample.com%2Fv"_s);
     QVERIFY(refused->isFinished());
     QCOMPARE(refused->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
     QCOMPARE(refused->header(QNetworkRequest::ContentTypeHeader).toString(),
-             u"application/json"_qs);
+             u"application/json"_s);
     QVERIFY(QJsonDocument::fromJson(refused->readAll()).object().value(u"error").isString());
 
     program.terminate();

@@ -1,12 +1,14 @@
-#include "build_settings.h"
+#include "core/build_settings.h"
 #include "support/fresh_state.h"
 #include "support/notify_without_bus.h"
-#include "string_table.h"
+#include "state/string_table.h"
 #include "support/recording_notification_server.h"
-#include "ui/settings_state.h"
+#include "screens/settings_state.h"
 
 #include <QCoroTask>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestSettingsState : public QObject {
     Q_OBJECT
@@ -46,7 +48,7 @@ void TestSettingsState::init()
     // Permission is refused, and the choice is stored all the same.
     m_notify = notifyWithoutBus(m_fresh->dir.path());
     m_opened.clear();
-    m_settings = std::make_unique<SettingsState>(m_fresh->state, *m_notify, QUrl(u"https://example.org"_qs),
+    m_settings = std::make_unique<SettingsState>(m_fresh->state, *m_notify, QUrl(u"https://example.org"_s),
                                                  [this](const QUrl &url) { m_opened.append(url); return true; });
 }
 
@@ -65,7 +67,7 @@ void TestSettingsState::reminderSwitch()
     m_fresh->state.weeklyProvider().set(from);
     QCoro::waitFor(m_settings->changeWeekly(to));
     QCOMPARE(m_fresh->state.weeklyProvider().value(), to);
-    QCOMPARE(m_fresh->prefs.boolean(u"weekly_nudge"_qs), to);
+    QCOMPARE(m_fresh->prefs.boolean(u"weekly_nudge"_s), to);
 }
 
 void TestSettingsState::reminderOnWaitsForPermission()
@@ -107,32 +109,32 @@ void TestSettingsState::reminderOffAsksNothing()
 
 void TestSettingsState::languageIsStoredAndSurvivesRestart()
 {
-    m_settings->setLang(u"fr"_qs);
-    QCOMPARE(m_fresh->state.langProvider().value(), u"fr"_qs);
-    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_qs), u"Réglages"_qs);
+    m_settings->setLang(u"fr"_s);
+    QCOMPARE(m_fresh->state.langProvider().value(), u"fr"_s);
+    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_s), u"Réglages"_s);
     m_fresh->prefs.flush();
 
-    PreferenceStore reopened(m_fresh->dir.filePath(u"preferences.json"_qs));
+    PreferenceStore reopened(m_fresh->dir.filePath(u"preferences.json"_s));
     reopened.open();
-    StateContainer restarted(reopened, QLocale(u"en_US"_qs));
-    QCOMPARE(restarted.langProvider().value(), u"fr"_qs);
+    StateContainer restarted(reopened, QLocale(u"en_US"_s));
+    QCOMPARE(restarted.langProvider().value(), u"fr"_s);
 
-    m_settings->setLang(u"en"_qs);
-    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_qs), u"Settings"_qs);
+    m_settings->setLang(u"en"_s);
+    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_s), u"Settings"_s);
 }
 
 void TestSettingsState::pagesOpenUnderTheWebsite()
 {
     m_settings->openPage(QString());
-    m_settings->openPage(u"/privacy"_qs);
-    m_settings->openPage(u"/terms"_qs);
-    QCOMPARE(m_opened, QList<QUrl>({QUrl(u"https://example.org"_qs), QUrl(u"https://example.org/privacy"_qs),
-                                    QUrl(u"https://example.org/terms"_qs)}));
+    m_settings->openPage(u"/privacy"_s);
+    m_settings->openPage(u"/terms"_s);
+    QCOMPARE(m_opened, QList<QUrl>({QUrl(u"https://example.org"_s), QUrl(u"https://example.org/privacy"_s),
+                                    QUrl(u"https://example.org/terms"_s)}));
 }
 
 void TestSettingsState::versionLine()
 {
-    QCOMPARE(SettingsState::versionLine(), u"Quillmoor "_qs + QString::fromLatin1(appVersion) + u" · Ostrafell"_qs);
+    QCOMPARE(SettingsState::versionLine(), u"Quillmoor "_s + QString::fromLatin1(appVersion) + u" · Ostrafell"_s);
     QVERIFY(!QString::fromLatin1(appVersion).isEmpty());
 }
 

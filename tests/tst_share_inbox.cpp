@@ -1,9 +1,9 @@
-#include "link_resolver.h"
+#include "links/resolve_client.h"
 #include "platform/method_channel.h"
 #include "platform/shared_texts.h"
-#include "queue.h"
-#include "share_inbox.h"
-#include "state.h"
+#include "state/queue.h"
+#include "links/share_inbox.h"
+#include "state/state.h"
 #include "support/fresh_state.h"
 #include "support/resolve_stand_in.h"
 
@@ -13,21 +13,23 @@
 #include <QTest>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using Side = MethodChannelHub::Side;
 
 namespace {
 
 const QString shareChannel = ShareInbox::channelName;
-const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_qs;
-const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_qs;
-const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_qs;
-const QString previous = u"https://youtu.be/previous01"_qs;
+const QString youtube = u"https://youtu.be/dQw4w9WgXcQ"_s;
+const QString tiktok = u"https://www.tiktok.com/@quill/video/7301234567890123456"_s;
+const QString tiktokShort = u"https://vm.tiktok.com/ZMabc123/"_s;
+const QString previous = u"https://youtu.be/previous01"_s;
 
-QStringList links(int count, const QString &prefix = u"video"_qs)
+QStringList links(int count, const QString &prefix = u"video"_s)
 {
     QStringList list;
     for (int i = 0; i < count; ++i)
-        list.append(u"https://youtu.be/%1%2"_qs.arg(prefix).arg(i, 2, 10, QChar(u'0')));
+        list.append(u"https://youtu.be/%1%2"_s.arg(prefix).arg(i, 2, 10, QChar(u'0')));
     return list;
 }
 
@@ -107,23 +109,23 @@ void TestShareInbox::callsReachTheOtherSide()
     QStringList heardByNative;
     native.setHandler([&heardByNative](QString method, QVariant arguments) -> QCoro::Task<QVariant> {
         heardByNative << method << arguments.toString();
-        co_return QStringList{u"from native"_qs};
+        co_return QStringList{u"from native"_s};
     });
     app.setHandler([](QString method, QVariant) -> QCoro::Task<QVariant> {
-        co_return u"app heard "_qs + method;
+        co_return u"app heard "_s + method;
     });
 
-    const MethodReply fromNative = QCoro::waitFor(app.invoke(u"consume"_qs, u"argument"_qs));
+    const MethodReply fromNative = QCoro::waitFor(app.invoke(u"consume"_s, u"argument"_s));
     QVERIFY(fromNative.ok());
-    QCOMPARE(fromNative.value.toStringList(), QStringList{u"from native"_qs});
-    QCOMPARE(heardByNative, (QStringList{u"consume"_qs, u"argument"_qs}));
+    QCOMPARE(fromNative.value.toStringList(), QStringList{u"from native"_s});
+    QCOMPARE(heardByNative, (QStringList{u"consume"_s, u"argument"_s}));
 
-    const MethodReply fromApp = QCoro::waitFor(native.invoke(u"shared"_qs));
-    QCOMPARE(fromApp.value.toString(), u"app heard shared"_qs);
+    const MethodReply fromApp = QCoro::waitFor(native.invoke(u"shared"_s));
+    QCOMPARE(fromApp.value.toString(), u"app heard shared"_s);
     QCOMPARE(heardByNative.size(), 2);  // a side never answers its own calls
 
     // Channels are apart by name.
-    const MethodReply elsewhere = QCoro::waitFor(m_hub->channel(u"other"_qs, Side::app).invoke(u"consume"_qs));
+    const MethodReply elsewhere = QCoro::waitFor(m_hub->channel(u"other"_s, Side::app).invoke(u"consume"_s));
     QVERIFY(!elsewhere.ok());
 }
 
@@ -132,15 +134,15 @@ void TestShareInbox::channelErrors()
     MethodChannel app = m_hub->channel(shareChannel, Side::app);
     MethodChannel native = m_hub->channel(shareChannel, Side::native);
 
-    const MethodReply unanswered = QCoro::waitFor(app.invoke(u"consume"_qs));
-    QCOMPARE(unanswered.error, u"no handler for quillmoor/share"_qs);
+    const MethodReply unanswered = QCoro::waitFor(app.invoke(u"consume"_s));
+    QCOMPARE(unanswered.error, u"no handler for quillmoor/share"_s);
     QVERIFY(!unanswered.value.isValid());
 
     native.setHandler(answering({}, true));
-    QCOMPARE(QCoro::waitFor(app.invoke(u"consume"_qs)).error, u"share extension crashed"_qs);
+    QCOMPARE(QCoro::waitFor(app.invoke(u"consume"_s)).error, u"share extension crashed"_s);
 
     native.setHandler({});
-    QCOMPARE(QCoro::waitFor(app.invoke(u"consume"_qs)).error, u"no handler for quillmoor/share"_qs);
+    QCOMPARE(QCoro::waitFor(app.invoke(u"consume"_s)).error, u"no handler for quillmoor/share"_s);
 }
 
 void TestShareInbox::take_data()
@@ -154,30 +156,30 @@ void TestShareInbox::take_data()
 
     QTest::newRow("short link and a sentence, nothing playing")
         << QStringList{previous} << false
-        << QStringList{u"Look at this "_qs + tiktokShort, u"This one made my day"_qs}
+        << QStringList{u"Look at this "_s + tiktokShort, u"This one made my day"_s}
         << QStringList{tiktok} << 0 << true;
     QTest::newRow("twelve links, nothing playing")
         << QStringList{previous} << false << links(12) << links(10) << 0 << true;
     QTest::newRow("three links while playing, queue of 8")
-        << links(8, u"queued"_qs) << true << links(3)
-        << links(8, u"queued"_qs) + links(2) << 0 << true;
+        << links(8, u"queued"_s) << true << links(3)
+        << links(8, u"queued"_s) + links(2) << 0 << true;
     QTest::newRow("one link while playing, queue full")
-        << links(10, u"queued"_qs) << true << QStringList{youtube}
-        << links(10, u"queued"_qs) << 0 << true;
+        << links(10, u"queued"_s) << true << QStringList{youtube}
+        << links(10, u"queued"_s) << 0 << true;
     QTest::newRow("several links in one text, in order across texts")
         << QStringList{previous} << false
-        << QStringList{u"first "_qs + youtube + u" then\n"_qs + tiktok, links(1).first()}
+        << QStringList{u"first "_s + youtube + u" then\n"_s + tiktok, links(1).first()}
         << QStringList{youtube, tiktok, links(1).first()} << 0 << true;
     QTest::newRow("unrecognised and unexpandable links dropped")
         << QStringList{previous} << false
-        << QStringList{u"https://example.org/page https://vm.tiktok.com/unknown/ "_qs + youtube}
+        << QStringList{u"https://example.org/page https://vm.tiktok.com/unknown/ "_s + youtube}
         << QStringList{youtube} << 0 << true;
     QTest::newRow("texts without addresses")
         << QStringList{previous} << false
-        << QStringList{u"no link here"_qs, u"www.youtube.com/watch?v=dQw4w9WgXcQ"_qs, u""_qs}
+        << QStringList{u"no link here"_s, u"www.youtube.com/watch?v=dQw4w9WgXcQ"_s, u""_s}
         << QStringList{previous} << 0 << false;
     QTest::newRow("only unrecognised links, while playing")
-        << QStringList{previous} << true << QStringList{u"https://example.org/page"_qs}
+        << QStringList{previous} << true << QStringList{u"https://example.org/page"_s}
         << QStringList{previous} << 0 << false;
 }
 
@@ -263,7 +265,7 @@ void TestShareInbox::sharedIsAnsweredOnceHandled()
     pending = {tiktokShort};
 
     const auto reply = std::make_shared<std::optional<MethodReply>>();
-    call(native, u"shared"_qs, reply);
+    call(native, u"shared"_s, reply);
     QTRY_COMPARE(m_links->service.asked, QStringList{tiktokShort});
     QVERIFY(!reply->has_value());
     QCOMPARE(m_opened, 0);
@@ -277,7 +279,7 @@ void TestShareInbox::sharedIsAnsweredOnceHandled()
 
     // Anything else the native side calls is answered at once, and does nothing.
     pending = {youtube};
-    const MethodReply other = QCoro::waitFor(native.invoke(u"open"_qs));
+    const MethodReply other = QCoro::waitFor(native.invoke(u"open"_s));
     QVERIFY(other.ok());
     QVERIFY(!other.value.isValid());
     QCOMPARE(pending, QStringList{youtube});
@@ -289,7 +291,7 @@ void TestShareInbox::noNativeSide()
     inbox->start();
     QCoro::waitFor(inbox->consume());
     const MethodReply reply =
-        QCoro::waitFor(m_hub->channel(shareChannel, Side::native).invoke(u"shared"_qs));
+        QCoro::waitFor(m_hub->channel(shareChannel, Side::native).invoke(u"shared"_s));
 
     QVERIFY(reply.ok());
     QCOMPARE(m_fresh->state.queueProvider().items(), QStringList{previous});
@@ -300,16 +302,16 @@ void TestShareInbox::consumeHandsOverOnce()
 {
     SharedTexts native(m_hub->channel(shareChannel, Side::native));
     MethodChannel app = m_hub->channel(shareChannel, Side::app);
-    QVERIFY(!QCoro::waitFor(app.invoke(u"consume"_qs)).value.isValid());
+    QVERIFY(!QCoro::waitFor(app.invoke(u"consume"_s)).value.isValid());
 
-    native.arrive({u"a"_qs, u"b"_qs});
-    native.arrive({u"c"_qs});
-    const MethodReply first = QCoro::waitFor(app.invoke(u"consume"_qs));
-    QCOMPARE(first.value.toStringList(), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
-    QVERIFY(!QCoro::waitFor(app.invoke(u"consume"_qs)).value.isValid());
+    native.arrive({u"a"_s, u"b"_s});
+    native.arrive({u"c"_s});
+    const MethodReply first = QCoro::waitFor(app.invoke(u"consume"_s));
+    QCOMPARE(first.value.toStringList(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    QVERIFY(!QCoro::waitFor(app.invoke(u"consume"_s)).value.isValid());
 
-    native.arrive({u"d"_qs});
-    QCOMPARE(QCoro::waitFor(app.invoke(u"consume"_qs)).value.toStringList(), QStringList{u"d"_qs});
+    native.arrive({u"d"_s});
+    QCOMPARE(QCoro::waitFor(app.invoke(u"consume"_s)).value.toStringList(), QStringList{u"d"_s});
 }
 
 void TestShareInbox::inboxGoneWhileResolving()

@@ -1,4 +1,4 @@
-#include "platform/launch_request.h"
+#include "shell/launch_request.h"
 #include "platform/single_instance.h"
 
 #include <QFile>
@@ -15,6 +15,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 #endif
 
 using namespace std::chrono_literals;
@@ -39,7 +41,7 @@ QByteArray jsonOf(const QStringList &texts)
 std::future<bool> handOverFromElsewhere(const QStringList &arguments)
 {
     return std::async(std::launch::async,
-                      [arguments] { return InstanceDoor().handOver(arguments, 30s); });
+                      [arguments] { return SingleInstance().handOver(arguments, 30s); });
 }
 
 bool isReady(const std::future<bool> &result)
@@ -68,40 +70,40 @@ private slots:
     void launchArguments();
 
 private:
-    void verifyServes(InstanceDoor &door);
+    void verifyServes(SingleInstance &door);
 };
 
 // The door still takes a well-formed hand-over.
-void TestSingleInstance::verifyServes(InstanceDoor &door)
+void TestSingleInstance::verifyServes(SingleInstance &door)
 {
-    QSignalSpy arrived(&door, &InstanceDoor::argumentsArrived);
-    auto delivered = handOverFromElsewhere({u"quillmoor"_qs, u"https://youtu.be/after"_qs});
+    QSignalSpy arrived(&door, &SingleInstance::argumentsArrived);
+    auto delivered = handOverFromElsewhere({u"quillmoor"_s, u"https://youtu.be/after"_s});
     QTRY_VERIFY_WITH_TIMEOUT(isReady(delivered), 30000);
     QVERIFY(delivered.get());
     QTRY_COMPARE(arrived.count(), 1);
     QCOMPARE(arrived.first().first().toStringList(),
-             (QStringList{u"quillmoor"_qs, u"https://youtu.be/after"_qs}));
+             (QStringList{u"quillmoor"_s, u"https://youtu.be/after"_s}));
 }
 
 void TestSingleInstance::handOverDelivers_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("links") << QStringList{u"quillmoor"_qs, u"https://youtu.be/dQw4w9WgXcQ"_qs,
-                                          u"watch https://vm.tiktok.com/ZMabc123/"_qs};
+    QTest::newRow("links") << QStringList{u"quillmoor"_s, u"https://youtu.be/dQw4w9WgXcQ"_s,
+                                          u"watch https://vm.tiktok.com/ZMabc123/"_s};
     QTest::newRow("non-ASCII")
-        << QStringList{u"quillmoor"_qs, u"Regarde ça — https://youtu.be/x 日本語 😀"_qs,
-                       u"quote \" backslash \\ newline\n"_qs};
-    QTest::newRow("program name only") << QStringList{u"quillmoor"_qs};
+        << QStringList{u"quillmoor"_s, u"Regarde ça — https://youtu.be/x 日本語 😀"_s,
+                       u"quote \" backslash \\ newline\n"_s};
+    QTest::newRow("program name only") << QStringList{u"quillmoor"_s};
     // ["…"] is the text and four bytes.
-    QTest::newRow("the largest message") << QStringList{QString(InstanceDoor::maxMessage - 4, u'a')};
+    QTest::newRow("the largest message") << QStringList{QString(SingleInstance::maxMessage - 4, u'a')};
 }
 
 void TestSingleInstance::handOverDelivers()
 {
     QFETCH(QStringList, arguments);
-    InstanceDoor door;
-    QCOMPARE(door.listen(), InstanceDoor::Listening::opened);
-    QSignalSpy arrived(&door, &InstanceDoor::argumentsArrived);
+    SingleInstance door;
+    QCOMPARE(door.listen(), SingleInstance::Listening::opened);
+    QSignalSpy arrived(&door, &SingleInstance::argumentsArrived);
 
     auto delivered = handOverFromElsewhere(arguments);
     QTRY_VERIFY_WITH_TIMEOUT(isReady(delivered), 30000);
@@ -112,16 +114,16 @@ void TestSingleInstance::handOverDelivers()
 
 void TestSingleInstance::noInstance()
 {
-    QVERIFY(!QFile::exists(InstanceDoor::defaultName()));
+    QVERIFY(!QFile::exists(SingleInstance::defaultName()));
     // Fails at once rather than waiting out the time allowed.
-    QVERIFY(!InstanceDoor().handOver({u"quillmoor"_qs}, 120s));
+    QVERIFY(!SingleInstance().handOver({u"quillmoor"_s}, 120s));
 }
 
 void TestSingleInstance::staleSocketIsReplaced()
 {
 #ifdef Q_OS_UNIX
     // What a crashed instance leaves: a socket file that nobody listens on.
-    const QByteArray path = QFile::encodeName(InstanceDoor::defaultName());
+    const QByteArray path = QFile::encodeName(SingleInstance::defaultName());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
@@ -130,11 +132,11 @@ void TestSingleInstance::staleSocketIsReplaced()
     QVERIFY(leftOver >= 0);
     QCOMPARE(bind(leftOver, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     close(leftOver);
-    QVERIFY(QFile::exists(InstanceDoor::defaultName()));
-    QVERIFY(!InstanceDoor().handOver({u"quillmoor"_qs}, 120s));
+    QVERIFY(QFile::exists(SingleInstance::defaultName()));
+    QVERIFY(!SingleInstance().handOver({u"quillmoor"_s}, 120s));
 
-    InstanceDoor door;
-    QCOMPARE(door.listen(), InstanceDoor::Listening::opened);
+    SingleInstance door;
+    QCOMPARE(door.listen(), SingleInstance::Listening::opened);
     verifyServes(door);
 #else
     QSKIP("Only Unix leaves socket files behind");
@@ -143,20 +145,20 @@ void TestSingleInstance::staleSocketIsReplaced()
 
 void TestSingleInstance::liveInstanceIsKept()
 {
-    InstanceDoor first;
-    QCOMPARE(first.listen(), InstanceDoor::Listening::opened);
+    SingleInstance first;
+    QCOMPARE(first.listen(), SingleInstance::Listening::opened);
     {
-        InstanceDoor second;
-        QCOMPARE(second.listen(), InstanceDoor::Listening::taken);
+        SingleInstance second;
+        QCOMPARE(second.listen(), SingleInstance::Listening::taken);
     }
     verifyServes(first);
 }
 
 void TestSingleInstance::socketIsOwnerOnly()
 {
-    InstanceDoor door;
-    QCOMPARE(door.listen(), InstanceDoor::Listening::opened);
-    const QFileInfo socketFile(InstanceDoor::defaultName());
+    SingleInstance door;
+    QCOMPARE(door.listen(), SingleInstance::Listening::opened);
+    const QFileInfo socketFile(SingleInstance::defaultName());
     QVERIFY(socketFile.exists());
     QVERIFY(socketFile.permissions().testFlag(QFileDevice::WriteOwner));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
@@ -168,8 +170,8 @@ void TestSingleInstance::socketIsOwnerOnly()
 void TestSingleInstance::badMessagesAreDropped_data()
 {
     QTest::addColumn<QByteArray>("message");
-    const QByteArray tooLong = jsonOf({QString(InstanceDoor::maxMessage - 3, u'a')});
-    QCOMPARE(tooLong.size(), InstanceDoor::maxMessage + 1);
+    const QByteArray tooLong = jsonOf({QString(SingleInstance::maxMessage - 3, u'a')});
+    QCOMPARE(tooLong.size(), SingleInstance::maxMessage + 1);
     QTest::newRow("one byte too long") << framed(tooLong);
     QTest::newRow("length beyond any limit") << QByteArray("\xff\xff\xff\xff[]", 6);
     QTest::newRow("not JSON") << framed("https://youtu.be/x");
@@ -182,12 +184,12 @@ void TestSingleInstance::badMessagesAreDropped_data()
 void TestSingleInstance::badMessagesAreDropped()
 {
     QFETCH(QByteArray, message);
-    InstanceDoor door;
-    QCOMPARE(door.listen(), InstanceDoor::Listening::opened);
-    QSignalSpy arrived(&door, &InstanceDoor::argumentsArrived);
+    SingleInstance door;
+    QCOMPARE(door.listen(), SingleInstance::Listening::opened);
+    QSignalSpy arrived(&door, &SingleInstance::argumentsArrived);
 
     QLocalSocket client;
-    client.connectToServer(InstanceDoor::defaultName());
+    client.connectToServer(SingleInstance::defaultName());
     QVERIFY(client.waitForConnected(10000));
     client.write(message);
     QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
@@ -200,7 +202,7 @@ void TestSingleInstance::badMessagesAreDropped()
 void TestSingleInstance::stalledClientIsClosed_data()
 {
     QTest::addColumn<QByteArray>("sent");
-    const QByteArray whole = framed(jsonOf({u"https://youtu.be/x"_qs}));
+    const QByteArray whole = framed(jsonOf({u"https://youtu.be/x"_s}));
     QTest::newRow("nothing") << QByteArray();
     QTest::newRow("part of the length") << whole.first(2);
     QTest::newRow("half a message") << whole.first(whole.size() / 2);
@@ -209,12 +211,12 @@ void TestSingleInstance::stalledClientIsClosed_data()
 void TestSingleInstance::stalledClientIsClosed()
 {
     QFETCH(QByteArray, sent);
-    InstanceDoor door(InstanceDoor::defaultName(), 200ms);
-    QCOMPARE(door.listen(), InstanceDoor::Listening::opened);
-    QSignalSpy arrived(&door, &InstanceDoor::argumentsArrived);
+    SingleInstance door(SingleInstance::defaultName(), 200ms);
+    QCOMPARE(door.listen(), SingleInstance::Listening::opened);
+    QSignalSpy arrived(&door, &SingleInstance::argumentsArrived);
 
     QLocalSocket client;
-    client.connectToServer(InstanceDoor::defaultName());
+    client.connectToServer(SingleInstance::defaultName());
     QVERIFY(client.waitForConnected(10000));
     client.write(sent);
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 20000);
@@ -223,18 +225,18 @@ void TestSingleInstance::stalledClientIsClosed()
 
 void TestSingleInstance::connectionsInterleave()
 {
-    InstanceDoor door;
-    QCOMPARE(door.listen(), InstanceDoor::Listening::opened);
-    QSignalSpy arrived(&door, &InstanceDoor::argumentsArrived);
+    SingleInstance door;
+    QCOMPARE(door.listen(), SingleInstance::Listening::opened);
+    QSignalSpy arrived(&door, &SingleInstance::argumentsArrived);
 
     std::vector<std::unique_ptr<QLocalSocket>> clients;
     QList<QByteArray> messages;
     QList<QStringList> expected;
     for (int i = 0; i < 8; ++i) {
-        expected.append({u"quillmoor"_qs, u"https://youtu.be/client%1"_qs.arg(i)});
+        expected.append({u"quillmoor"_s, u"https://youtu.be/client%1"_s.arg(i)});
         messages.append(framed(jsonOf(expected.last())));
         clients.push_back(std::make_unique<QLocalSocket>());
-        clients.back()->connectToServer(InstanceDoor::defaultName());
+        clients.back()->connectToServer(SingleInstance::defaultName());
         QVERIFY(clients.back()->waitForConnected(10000));
     }
     // Every message in two pieces, the second pieces in the reverse order.
@@ -264,29 +266,29 @@ void TestSingleInstance::launchArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<QString>("route");  // "" for none
+    QTest::addColumn<QString>("route");  // its path, "" for none
 
-    const QString link = u"https://youtu.be/dQw4w9WgXcQ"_qs;
-    QTest::newRow("nothing") << QStringList{u"quillmoor"_qs} << QStringList() << QString();
+    const QString link = u"https://youtu.be/dQw4w9WgXcQ"_s;
+    QTest::newRow("nothing") << QStringList{u"quillmoor"_s} << QStringList() << QString();
     QTest::newRow("links and text")
-        << QStringList{u"quillmoor"_qs, link, u"watch https://vm.tiktok.com/ZMabc123/ now"_qs}
-        << QStringList{link, u"watch https://vm.tiktok.com/ZMabc123/ now"_qs} << QString();
-    QTest::newRow("--paste") << QStringList{u"quillmoor"_qs, u"--paste"_qs} << QStringList()
-                             << u"/paste"_qs;
-    QTest::newRow("--queue and a link") << QStringList{u"quillmoor"_qs, u"--queue"_qs, link}
-                                        << QStringList{link} << u"/queue"_qs;
+        << QStringList{u"quillmoor"_s, link, u"watch https://vm.tiktok.com/ZMabc123/ now"_s}
+        << QStringList{link, u"watch https://vm.tiktok.com/ZMabc123/ now"_s} << QString();
+    QTest::newRow("--paste") << QStringList{u"quillmoor"_s, u"--paste"_s} << QStringList()
+                             << u"/paste"_s;
+    QTest::newRow("--queue and a link") << QStringList{u"quillmoor"_s, u"--queue"_s, link}
+                                        << QStringList{link} << u"/queue"_s;
     QTest::newRow("both, queue last")
-        << QStringList{u"quillmoor"_qs, u"--paste"_qs, u"--queue"_qs} << QStringList() << u"/queue"_qs;
+        << QStringList{u"quillmoor"_s, u"--paste"_s, u"--queue"_s} << QStringList() << u"/queue"_s;
     QTest::newRow("both, paste last")
-        << QStringList{u"quillmoor"_qs, u"--queue"_qs, u"--paste"_qs} << QStringList() << u"/paste"_qs;
+        << QStringList{u"quillmoor"_s, u"--queue"_s, u"--paste"_s} << QStringList() << u"/paste"_s;
     QTest::newRow("unknown options dropped")
-        << QStringList{u"quillmoor"_qs, u"--fullscreen"_qs, link, u"--speed=2"_qs, u"-z"_qs, u"--paste"_qs}
-        << QStringList{link} << u"/paste"_qs;
+        << QStringList{u"quillmoor"_s, u"--fullscreen"_s, link, u"--speed=2"_s, u"-z"_s, u"--paste"_s}
+        << QStringList{link} << u"/paste"_s;
     QTest::newRow("help and version handed over do nothing")
-        << QStringList{u"quillmoor"_qs, u"--help"_qs, u"--version"_qs, link}
+        << QStringList{u"quillmoor"_s, u"--help"_s, u"--version"_s, link}
         << QStringList{link} << QString();
     QTest::newRow("options as text after --")
-        << QStringList{u"quillmoor"_qs, u"--"_qs, u"--paste"_qs} << QStringList{u"--paste"_qs}
+        << QStringList{u"quillmoor"_s, u"--"_s, u"--paste"_s} << QStringList{u"--paste"_s}
         << QString();
 }
 
@@ -299,7 +301,7 @@ void TestSingleInstance::launchArguments()
     const LaunchRequest request = parseLaunchArguments(arguments);
 
     QCOMPARE(request.texts, texts);
-    QCOMPARE(request.route.value_or(QString()), route);
+    QCOMPARE(request.route ? Router::pathOf(*request.route) : QString(), route);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,10 +1,12 @@
 #include "platform/preference_store.h"
-#include "state.h"
-#include "string_table.h"
+#include "state/state.h"
+#include "state/string_table.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestState : public QObject {
     Q_OBJECT
@@ -38,7 +40,7 @@ void TestState::init()
 
 std::unique_ptr<PreferenceStore> TestState::openStore()
 {
-    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_qs));
+    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_s));
     store->open();
     return store;
 }
@@ -47,13 +49,13 @@ void TestState::languageWithoutStoredChoice_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("lang");
-    QTest::newRow("English, US") << u"en_US"_qs << u"en"_qs;
-    QTest::newRow("English, UK") << u"en_GB"_qs << u"en"_qs;
-    QTest::newRow("French") << u"fr_FR"_qs << u"fr"_qs;
-    QTest::newRow("German") << u"de_DE"_qs << u"fr"_qs;
-    QTest::newRow("Japanese") << u"ja_JP"_qs << u"fr"_qs;
-    QTest::newRow("Hebrew, legacy code") << u"iw_IL"_qs << u"fr"_qs;
-    QTest::newRow("POSIX") << u"C"_qs << u"en"_qs;
+    QTest::newRow("English, US") << u"en_US"_s << u"en"_s;
+    QTest::newRow("English, UK") << u"en_GB"_s << u"en"_s;
+    QTest::newRow("French") << u"fr_FR"_s << u"fr"_s;
+    QTest::newRow("German") << u"de_DE"_s << u"fr"_s;
+    QTest::newRow("Japanese") << u"ja_JP"_s << u"fr"_s;
+    QTest::newRow("Hebrew, legacy code") << u"iw_IL"_s << u"fr"_s;
+    QTest::newRow("POSIX") << u"C"_s << u"en"_s;
 }
 
 void TestState::languageWithoutStoredChoice()
@@ -69,8 +71,8 @@ void TestState::languageWithoutStoredChoice()
 void TestState::storedLanguageWins_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::newRow("en on a French system") << u"en"_qs;
-    QTest::newRow("a code the app never writes") << u"de"_qs;
+    QTest::newRow("en on a French system") << u"en"_s;
+    QTest::newRow("a code the app never writes") << u"de"_s;
 }
 
 void TestState::storedLanguageWins()
@@ -78,7 +80,7 @@ void TestState::storedLanguageWins()
     QFETCH(QString, stored);
     auto store = openStore();
     store->setString(PrefKey::lang, stored);
-    StateContainer state(*store, QLocale(u"fr_FR"_qs));
+    StateContainer state(*store, QLocale(u"fr_FR"_s));
     QCOMPARE(state.langProvider().value(), stored);
 }
 
@@ -86,48 +88,48 @@ void TestState::languageChoiceSurvivesRestart()
 {
     {
         auto store = openStore();
-        StateContainer state(*store, QLocale(u"fr_FR"_qs));
-        QCOMPARE(state.langProvider().value(), u"fr"_qs);
+        StateContainer state(*store, QLocale(u"fr_FR"_s));
+        QCOMPARE(state.langProvider().value(), u"fr"_s);
         QSignalSpy changed(&state.langProvider(), &LangNotifier::changed);
-        state.langProvider().set(u"en"_qs);
+        state.langProvider().set(u"en"_s);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(state.langProvider().value(), u"en"_qs);
+        QCOMPARE(state.langProvider().value(), u"en"_s);
     }
     auto store = openStore();
-    StateContainer state(*store, QLocale(u"fr_FR"_qs));
-    QCOMPARE(state.langProvider().value(), u"en"_qs);
+    StateContainer state(*store, QLocale(u"fr_FR"_s));
+    QCOMPARE(state.langProvider().value(), u"en"_s);
 }
 
 void TestState::translateFollowsLanguage()
 {
     auto store = openStore();
-    StateContainer state(*store, QLocale(u"fr_FR"_qs));
+    StateContainer state(*store, QLocale(u"fr_FR"_s));
     Translator &t = state.tProvider();
     const Translate french = t.value();
-    QCOMPARE(t.t(u"queueEnd"_qs), u"Fin de la file."_qs);
+    QCOMPARE(t.t(u"queueEnd"_s), u"Fin de la file."_s);
 
     QSignalSpy changed(&t, &Translator::changed);
-    state.langProvider().set(u"en"_qs);
+    state.langProvider().set(u"en"_s);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(t.t(u"queueEnd"_qs), u"End of the queue."_qs);
-    QCOMPARE(t.lang(), u"en"_qs);
+    QCOMPARE(t.t(u"queueEnd"_s), u"End of the queue."_s);
+    QCOMPARE(t.lang(), u"en"_s);
     // A function handed out earlier keeps its language.
-    QCOMPARE(french(u"queueEnd"_qs), u"Fin de la file."_qs);
+    QCOMPARE(french(u"queueEnd"_s), u"Fin de la file."_s);
 }
 
 void TestState::historyAddMovesToFront()
 {
     auto store = openStore();
-    store->setStringList(PrefKey::recent, {u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs});
+    store->setStringList(PrefKey::recent, {u"a"_s, u"b"_s, u"a"_s, u"c"_s});
     StateContainer state(*store);
     RecentNotifier &recent = state.recentProvider();
-    QCOMPARE(recent.value(), QStringList({u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs}));
+    QCOMPARE(recent.value(), QStringList({u"a"_s, u"b"_s, u"a"_s, u"c"_s}));
 
     QSignalSpy changed(&recent, &RecentNotifier::changed);
-    recent.add(u"a"_qs);
-    QCOMPARE(recent.value(), QStringList({u"a"_qs, u"b"_qs, u"c"_qs}));
-    recent.add(u"c/"_qs); // a trailing character makes another link
-    QCOMPARE(recent.value(), QStringList({u"c/"_qs, u"a"_qs, u"b"_qs, u"c"_qs}));
+    recent.add(u"a"_s);
+    QCOMPARE(recent.value(), QStringList({u"a"_s, u"b"_s, u"c"_s}));
+    recent.add(u"c/"_s); // a trailing character makes another link
+    QCOMPARE(recent.value(), QStringList({u"c/"_s, u"a"_s, u"b"_s, u"c"_s}));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(store->stringList(PrefKey::recent), recent.value());
 }
@@ -141,8 +143,8 @@ void TestState::historyKeepsTwelve()
     for (int i = 1; i <= 13; ++i)
         recent.add(QString::number(i));
     QCOMPARE(recent.value().size(), 12);
-    QCOMPARE(recent.value().first(), u"13"_qs);
-    QCOMPARE(recent.value().last(), u"2"_qs);
+    QCOMPARE(recent.value().first(), u"13"_s);
+    QCOMPARE(recent.value().last(), u"2"_s);
     QCOMPARE(store->stringList(PrefKey::recent)->size(), 12);
 }
 
@@ -151,7 +153,7 @@ void TestState::historyClearRemovesKey()
     {
         auto store = openStore();
         StateContainer state(*store);
-        state.recentProvider().add(u"https://youtu.be/abcdefg"_qs);
+        state.recentProvider().add(u"https://youtu.be/abcdefg"_s);
         state.recentProvider().clear();
         QCOMPARE(state.recentProvider().value(), QStringList());
         QCOMPARE(store->stringList(PrefKey::recent), std::nullopt);

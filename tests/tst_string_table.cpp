@@ -1,6 +1,8 @@
-#include "string_table.h"
+#include "state/string_table.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestStringTable : public QObject {
     Q_OBJECT
@@ -16,23 +18,23 @@ void TestStringTable::translates_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::newRow("fr") << u"fr"_qs << u"queueEnd"_qs << u"Fin de la file."_qs;
-    QTest::newRow("en") << u"en"_qs << u"queueEnd"_qs << u"End of the queue."_qs;
-    QTest::newRow("missing language") << u"de"_qs << u"queueEnd"_qs << u"End of the queue."_qs;
-    QTest::newRow("missing key") << u"fr"_qs << u"noSuchKey"_qs << u"noSuchKey"_qs;
+    QTest::newRow("fr") << u"fr"_s << u"queueEnd"_s << u"Fin de la file."_s;
+    QTest::newRow("en") << u"en"_s << u"queueEnd"_s << u"End of the queue."_s;
+    QTest::newRow("missing language") << u"de"_s << u"queueEnd"_s << u"End of the queue."_s;
+    QTest::newRow("missing key") << u"fr"_s << u"noSuchKey"_s << u"noSuchKey"_s;
     QTest::newRow("placeholder left for the caller")
-        << u"en"_qs << u"pausedBodyQueue"_qs
-        << u"Tap to resume. {n} video(s) waiting in your queue."_qs;
-    QTest::newRow("quotes inside") << u"en"_qs << u"historyHint"_qs
+        << u"en"_s << u"pausedBodyQueue"_s
+        << u"Tap to resume. {n} video(s) waiting in your queue."_s;
+    QTest::newRow("quotes inside") << u"en"_s << u"historyHint"_s
                                    << u"The last 10 videos you watched. Tap \"Add\" to put one "
-                                      "back in your queue."_qs;
+                                      "back in your queue."_s;
     QTest::newRow("French guillemets")
-        << u"fr"_qs << u"historyHint"_qs
+        << u"fr"_s << u"historyHint"_s
         << u"Les 10 dernières vidéos regardées. Touchez « Ajouter » pour les remettre dans la "
-           "file."_qs;
-    QTest::newRow("arrow") << u"fr"_qs << u"clipEmpty"_qs
+           "file."_s;
+    QTest::newRow("arrow") << u"fr"_s << u"clipEmpty"_s
                            << u"Rien à coller : copiez d'abord un lien (Partager → Copier le "
-                              "lien)."_qs;
+                              "lien)."_s;
 }
 
 void TestStringTable::translates()
@@ -48,8 +50,8 @@ void TestStringTable::languageWithoutTableShowsEnglish()
     const QStringList keys = stringKeys();
     QCOMPARE(keys.size(), 80);
     for (const QString &key : keys) {
-        QCOMPARE(Translate(u"de"_qs)(key), Translate(u"en"_qs)(key));
-        QVERIFY2(Translate(u"fr"_qs)(key) != key, qPrintable(key));
+        QCOMPARE(Translate(u"de"_s)(key), Translate(u"en"_s)(key));
+        QVERIFY2(Translate(u"fr"_s)(key) != key, qPrintable(key));
     }
 }
 

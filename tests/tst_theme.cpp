@@ -1,6 +1,7 @@
 #include "ui/dynamic_scheme.h"
 #include "ui/hct.h"
 #include "ui/theme.h"
+#include "support/fixtures.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -64,7 +65,7 @@ private:
 
 void TestTheme::initTestCase()
 {
-    QFile file(QStringLiteral(QUILLMOOR_FIXTURES "/m3-dark-tonal-spot.json"));
+    QFile file(fixturePath(u"m3-dark-tonal-spot.json"_s));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     m_referenceSchemes = QJsonDocument::fromJson(file.readAll()).object()[u"schemes"_s].toObject();
     QCOMPARE(m_referenceSchemes.size(), 4);
@@ -187,7 +188,7 @@ void TestTheme::contrastLevelMovesTones()
 
 void TestTheme::themeOverridesPrimaryAndSurface()
 {
-    const Theme theme = buildTheme();
+    const AppTheme theme = buildTheme();
     Roles expected = darkSchemeFromSeed(0xFF7A5CD6);
     QVERIFY(expected[u"primary"_s] != 0xFF7A5CD6);
     QVERIFY(expected[u"surface"_s] != 0xFF121212);

@@ -1,7 +1,9 @@
-#include "string_table.h"
-#include "widgets_bridge.h"
+#include "state/string_table.h"
+#include "bridges/widgets_bridge.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // The widget bridge has no widgets to serve on the desktop: its operations complete at once
 // and the route handler the app gives it is kept but never called.
@@ -25,7 +27,7 @@ void TestWidgetsBridge::operationsCompleteAtOnce()
     bridge.onRoute = [&routes](const QString &) { ++routes; };
 
     QVERIFY(bridge.init().isReady());
-    QVERIFY(bridge.publish(u"https://youtu.be/abc"_qs, 3, Translate(u"fr"_qs)).isReady());
+    QVERIFY(bridge.publish(u"https://youtu.be/abc"_s, 3, Translate(u"fr"_s)).isReady());
     QVERIFY(bridge.publish(std::nullopt, 0, Translate()).isReady());
     QCOMPARE(routes, 0);
 }

@@ -3,40 +3,42 @@
 #include <QRegularExpression>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A web address: scheme, then everything up to the first white-space character.
 const QRegularExpression &webAddress()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "https?://[^\\x{09}-\\x{0D}\\x{20}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}"
-        "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]+"));
+    static const QRegularExpression pattern(
+        u"https?://[^\\x{09}-\\x{0D}\\x{20}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}"
+        "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]+"_s);
     return pattern;
 }
 
 const QRegularExpression &youtuBe()
 {
-    static const QRegularExpression pattern(QStringLiteral("youtu\\.be/([A-Za-z0-9_-]{6,})"));
+    static const QRegularExpression pattern(u"youtu\\.be/([A-Za-z0-9_-]{6,})"_s);
     return pattern;
 }
 
 const QRegularExpression &tiktokVideo()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("tiktok\\.com/@[^/]+/(?:video|photo)/([0-9]{8,})"));
+        u"tiktok\\.com/@[^/]+/(?:video|photo)/([0-9]{8,})"_s);
     return pattern;
 }
 
 const QRegularExpression &tiktokLive()
 {
-    static const QRegularExpression pattern(QStringLiteral("tiktok\\.com/@[^/]+/live"));
+    static const QRegularExpression pattern(u"tiktok\\.com/@[^/]+/live"_s);
     return pattern;
 }
 
 // Matched against ASCII-lowered text. "\z" is the very end, as "$" is in ECMAScript.
 const QRegularExpression &videoFile()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\.(?:mp4|webm|m3u8|mov)(?:\\?|\\z)"));
+    static const QRegularExpression pattern(u"\\.(?:mp4|webm|m3u8|mov)(?:\\?|\\z)"_s);
     return pattern;
 }
 
@@ -44,8 +46,8 @@ const QRegularExpression &videoFile()
 // A-Z only, where PCRE2 would also fold the Kelvin sign with k.
 const QRegularExpression &shortForm()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^https?://(vt\\.tiktok\\.com|vm\\.tiktok\\.com|(www\\.)?tiktok\\.com/t/|fb\\.watch)"));
+    static const QRegularExpression pattern(
+        u"^https?://(vt\\.tiktok\\.com|vm\\.tiktok\\.com|(www\\.)?tiktok\\.com/t/|fb\\.watch)"_s);
     return pattern;
 }
 
@@ -251,35 +253,35 @@ ParsedLink parseLink(const QString &text)
 QString platformName(Platform platform)
 {
     switch (platform) {
-    case Platform::tiktok: return QStringLiteral("tiktok");
-    case Platform::youtube: return QStringLiteral("youtube");
-    case Platform::genericVideo: return QStringLiteral("genericVideo");
-    case Platform::meta: return QStringLiteral("meta");
+    case Platform::tiktok: return u"tiktok"_s;
+    case Platform::youtube: return u"youtube"_s;
+    case Platform::genericVideo: return u"genericVideo"_s;
+    case Platform::meta: return u"meta"_s;
     case Platform::unknown: break;
     }
-    return QStringLiteral("unknown");
+    return u"unknown"_s;
 }
 
 QString platformLabel(Platform platform)
 {
     switch (platform) {
-    case Platform::tiktok: return QStringLiteral("TikTok");
-    case Platform::youtube: return QStringLiteral("YouTube");
-    case Platform::genericVideo: return QStringLiteral("Video");
-    case Platform::meta: return QStringLiteral("Facebook / Instagram");
+    case Platform::tiktok: return u"TikTok"_s;
+    case Platform::youtube: return u"YouTube"_s;
+    case Platform::genericVideo: return u"Video"_s;
+    case Platform::meta: return u"Facebook / Instagram"_s;
     case Platform::unknown: break;
     }
-    return QStringLiteral("—");
+    return u"—"_s;
 }
 
 QString platformIcon(Platform platform)
 {
     switch (platform) {
-    case Platform::tiktok: return QStringLiteral("music_note");
-    case Platform::youtube: return QStringLiteral("smart_display");
-    case Platform::genericVideo: return QStringLiteral("movie");
+    case Platform::tiktok: return u"music_note"_s;
+    case Platform::youtube: return u"smart_display"_s;
+    case Platform::genericVideo: return u"movie"_s;
     case Platform::meta:
     case Platform::unknown: break;
     }
-    return QStringLiteral("link");
+    return u"link"_s;
 }

@@ -4,13 +4,15 @@
 #include <QGuiApplication>
 #include <QCoro/QCoroSignal>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.Notifications");
-const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString service = u"org.freedesktop.Notifications"_s;
+const QString objectPath = u"/org/freedesktop/Notifications"_s;
 const QString interface = service;
 // The action servers report when the notification itself is clicked.
-const QString defaultAction = QStringLiteral("default");
+const QString defaultAction = u"default"_s;
 
 } // namespace
 
@@ -19,9 +21,9 @@ DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject *parent)
 {
     // Connected by service name, not by the current owner, so that a server that starts (or is
     // replaced) after the app still reaches us.
-    m_bus.connect(service, objectPath, interface, QStringLiteral("ActionInvoked"), this,
+    m_bus.connect(service, objectPath, interface, u"ActionInvoked"_s, this,
                   SLOT(onActionInvoked(uint, QString)));
-    m_bus.connect(service, objectPath, interface, QStringLiteral("NotificationClosed"), this,
+    m_bus.connect(service, objectPath, interface, u"NotificationClosed"_s, this,
                   SLOT(onNotificationClosed(uint, uint)));
 }
 
@@ -29,7 +31,7 @@ QCoro::Task<QDBusMessage> DesktopNotifications::call(QString method, QVariantLis
 {
     // Without a session bus at all there is nobody to wait for.
     if (!m_bus.isConnected())
-        co_return QDBusMessage::createError(QDBusError::Disconnected, QStringLiteral("no session bus"));
+        co_return QDBusMessage::createError(QDBusError::Disconnected, u"no session bus"_s);
     QDBusMessage message = QDBusMessage::createMethodCall(service, objectPath, interface, method);
     message.setArguments(arguments);
     // The watcher is our child: a reply arriving after we are gone resumes nothing.
@@ -41,7 +43,7 @@ QCoro::Task<QDBusMessage> DesktopNotifications::call(QString method, QVariantLis
 
 QCoro::Task<bool> DesktopNotifications::serverAnswers()
 {
-    const QDBusMessage reply = co_await call(QStringLiteral("GetServerInformation"), {});
+    const QDBusMessage reply = co_await call(u"GetServerInformation"_s, {});
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -52,7 +54,7 @@ QCoro::Task<std::optional<uint>> DesktopNotifications::show(uint replacesId, QSt
         QGuiApplication::applicationDisplayName(), replacesId, QString() /* icon */, title, body,
         QStringList{defaultAction, QString() /* no label: clicking the notice is the action */},
         QVariantMap() /* hints */, -1 /* the server's own display time */};
-    const QDBusMessage reply = co_await call(QStringLiteral("Notify"), arguments);
+    const QDBusMessage reply = co_await call(u"Notify"_s, arguments);
     const QVariantList answer = reply.arguments();
     if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 1
         || answer.first().userType() != QMetaType::UInt)
@@ -63,7 +65,7 @@ QCoro::Task<std::optional<uint>> DesktopNotifications::show(uint replacesId, QSt
 QCoro::Task<> DesktopNotifications::close(uint id)
 {
     const QVariantList arguments{id};
-    co_await call(QStringLiteral("CloseNotification"), arguments);
+    co_await call(u"CloseNotification"_s, arguments);
 }
 
 void DesktopNotifications::onActionInvoked(uint id, const QString &actionKey)

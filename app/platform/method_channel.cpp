@@ -2,6 +2,8 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 MethodChannel MethodChannelHub::channel(const QString &name, Side side)
 {
     return MethodChannel(*this, name, side);
@@ -31,7 +33,7 @@ QCoro::Task<MethodReply> MethodChannel::invoke(QString method, QVariant argument
     // the call even when the other side replaces or removes its handler meanwhile.
     const MethodHandler answer = handler(otherSide);
     if (!answer)
-        co_return MethodReply{{}, QStringLiteral("no handler for %1").arg(m_name)};
+        co_return MethodReply{{}, u"no handler for %1"_s.arg(m_name)};
     try {
         QVariant value = co_await answer(std::move(method), std::move(arguments));
         co_return MethodReply{std::move(value), std::nullopt};

@@ -13,6 +13,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool writeAtomically(const QString &path, const QByteArray &contents)
@@ -26,8 +28,8 @@ bool writeAtomically(const QString &path, const QByteArray &contents)
 // "preferences.json.unreadable-20261215-200413", with a counter if that name is taken.
 QString asideName(const QString &path)
 {
-    const QString stem = path + QStringLiteral(".unreadable-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = path + u".unreadable-"_s
+                         + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
     QString candidate = stem;
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = stem + QLatin1Char('-') + QString::number(n);
@@ -54,7 +56,7 @@ PreferenceStore::~PreferenceStore()
 QString PreferenceStore::defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + QStringLiteral("/preferences.json");
+           + u"/preferences.json"_s;
 }
 
 void PreferenceStore::open()
@@ -72,7 +74,7 @@ void PreferenceStore::open()
             return;
         }
         problem = error.error != QJsonParseError::NoError ? error.errorString()
-                                                          : QStringLiteral("not a JSON object");
+                                                          : u"not a JSON object"_s;
     } else {
         problem = file.errorString();
     }
@@ -80,14 +82,14 @@ void PreferenceStore::open()
 
     const QString aside = asideName(m_filePath);
     if (QFile::rename(m_filePath, aside)) {
-        qWarning().noquote() << QStringLiteral("quillmoor: preferences: %1 could not be read (%2); "
-                                               "kept it as %3 and started from defaults")
+        qWarning().noquote() << u"quillmoor: preferences: %1 could not be read (%2); "
+                                               "kept it as %3 and started from defaults"_s
                                     .arg(m_filePath, problem, aside);
     } else {
         m_memoryOnly = true;
-        qWarning().noquote() << QStringLiteral("quillmoor: preferences: %1 could not be read (%2) "
+        qWarning().noquote() << u"quillmoor: preferences: %1 could not be read (%2) "
                                                "nor moved aside; started from defaults, and "
-                                               "changes will not be saved")
+                                               "changes will not be saved"_s
                                     .arg(m_filePath, problem);
     }
 }

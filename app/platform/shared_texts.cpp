@@ -2,6 +2,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 SharedTexts::SharedTexts(MethodChannel channel) : m_channel(std::move(channel))
 {
     m_channel.setHandler([this](QString method, QVariant) { return answer(std::move(method)); });
@@ -17,7 +19,7 @@ void SharedTexts::arrive(const QStringList &texts)
     m_pending.append(texts);
     // Not waited for: the app fetches the texts in its own time, and a failed call leaves
     // them pending for its next fetch.
-    m_channel.invoke(QStringLiteral("shared"));
+    m_channel.invoke(u"shared"_s);
 }
 
 QCoro::Task<QVariant> SharedTexts::answer(QString method)

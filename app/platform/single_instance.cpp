@@ -10,6 +10,8 @@
 #include <QtEndian>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr qsizetype headerSize = sizeof(quint32);
@@ -62,27 +64,27 @@ void drop(QLocalSocket *socket)
 
 } // namespace
 
-QString InstanceDoor::defaultName()
+QString SingleInstance::defaultName()
 {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-           + QStringLiteral("/quillmoor.socket");
+           + u"/quillmoor.socket"_s;
 }
 
-InstanceDoor::InstanceDoor(QString name, std::chrono::milliseconds patience, QObject *parent)
+SingleInstance::SingleInstance(QString name, std::chrono::milliseconds patience, QObject *parent)
     : QObject(parent), m_name(std::move(name)), m_patience(patience)
 {
-    connect(&m_server, &QLocalServer::newConnection, this, &InstanceDoor::accept);
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
 }
 
-InstanceDoor::Listening InstanceDoor::listen()
+SingleInstance::Listening SingleInstance::listen()
 {
     // Without the lock, two starts could both find no instance, and the later one would
     // replace the earlier one's socket file, leaving that instance unreachable.
-    QLockFile lock(m_name + QStringLiteral(".lock"));
+    QLockFile lock(m_name + u".lock"_s);
     if (!lock.tryLock(lockWait)) {
         if (lock.error() == QLockFile::LockFailedError)
             return Listening::taken;
-        m_error = QStringLiteral("cannot lock %1").arg(lock.fileName());
+        m_error = u"cannot lock %1"_s.arg(lock.fileName());
         return Listening::failed;
     }
     if (someoneAnswers(m_name))
@@ -97,7 +99,7 @@ InstanceDoor::Listening InstanceDoor::listen()
     return Listening::opened;
 }
 
-bool InstanceDoor::handOver(const QStringList &arguments, std::chrono::milliseconds timeout) const
+bool SingleInstance::handOver(const QStringList &arguments, std::chrono::milliseconds timeout) const
 {
     const QDeadlineTimer deadline(timeout);
     QLocalSocket socket;
@@ -112,7 +114,7 @@ bool InstanceDoor::handOver(const QStringList &arguments, std::chrono::milliseco
     return socket.read(acknowledgement.size()) == acknowledgement;
 }
 
-void InstanceDoor::accept()
+void SingleInstance::accept()
 {
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

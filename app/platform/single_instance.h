@@ -13,7 +13,7 @@
 // A message is a JSON array of texts, UTF-8, after its length as a 32-bit big-endian number;
 // one message per connection, answered with "ok" once taken. Anything else (too long, not
 // such an array, trailing bytes, or not complete in time) is dropped with its connection.
-class InstanceDoor : public QObject {
+class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
@@ -28,7 +28,7 @@ public:
 
     // `name` is the socket's full path; `patience` bounds how long a connection may take to
     // deliver its message.
-    explicit InstanceDoor(QString name = defaultName(),
+    explicit SingleInstance(QString name = defaultName(),
                           std::chrono::milliseconds patience = defaultPatience,
                           QObject *parent = nullptr);
 

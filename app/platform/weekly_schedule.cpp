@@ -3,12 +3,14 @@
 #include <QTimeZone>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString nextKey = QStringLiteral("next");   // ISO 8601 with the UTC offset
-const QString zoneKey = QStringLiteral("zone");   // IANA id of the zone it repeats in
-const QString titleKey = QStringLiteral("title");
-const QString bodyKey = QStringLiteral("body");
+const QString nextKey = u"next"_s;   // ISO 8601 with the UTC offset
+const QString zoneKey = u"zone"_s;   // IANA id of the zone it repeats in
+const QString titleKey = u"title"_s;
+const QString bodyKey = u"body"_s;
 
 // The first weekly occurrence from `next` on that comes after `moment`.
 QDateTime occurrenceAfter(QDateTime next, const QDateTime &moment)

@@ -9,14 +9,14 @@ QHash<QString, QRgb> darkSchemeFromSeed(QRgb seed)
     return darkTonalSpotScheme(seed, standardContrast);
 }
 
-Theme buildTheme()
+AppTheme buildTheme()
 {
-    static const Theme theme = [] {
-        Theme t;
+    static const AppTheme theme = [] {
+        AppTheme t;
         // The brand colour itself, not the paler tone the scheme derives from it, and the
         // surface matches the flat screen background.
-        t.scheme = darkSchemeFromSeed(t.filledButton);
-        t.scheme[u"primary"_s] = t.filledButton;
+        t.scheme = darkSchemeFromSeed(t.accent);
+        t.scheme[u"primary"_s] = t.accent;
         t.scheme[u"surface"_s] = t.background;
         return t;
     }();

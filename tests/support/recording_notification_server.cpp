@@ -1,11 +1,13 @@
-#include "recording_notification_server.h"
+#include "support/recording_notification_server.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString service = u"org.freedesktop.Notifications"_s;
 
 // Reasons of NotificationClosed.
 constexpr uint dismissedByUser = 2;
@@ -14,7 +16,7 @@ constexpr uint closedByCall = 3;
 QString connectionName()
 {
     static int count = 0;
-    return QStringLiteral("recording-notification-server-%1").arg(++count);
+    return u"recording-notification-server-%1"_s.arg(++count);
 }
 
 } // namespace
@@ -22,7 +24,7 @@ QString connectionName()
 RecordingNotificationServer::RecordingNotificationServer()
     : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName()))
 {
-    m_registered = m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+    m_registered = m_bus.registerObject(u"/org/freedesktop/Notifications"_s, this,
                                         QDBusConnection::ExportAllSlots
                                             | QDBusConnection::ExportAllSignals)
                    && m_bus.registerService(service);
@@ -32,6 +34,11 @@ RecordingNotificationServer::~RecordingNotificationServer()
 {
     m_bus.unregisterService(service);
     QDBusConnection::disconnectFromBus(m_bus.name());
+}
+
+void RecordingNotificationServer::click(uint id)
+{
+    click(id, u"default"_s);
 }
 
 void RecordingNotificationServer::click(uint id, const QString &action)
@@ -49,16 +56,16 @@ void RecordingNotificationServer::releaseInformation()
 {
     holdingInformation = false;
     for (const QDBusMessage &call : std::as_const(m_heldInformation)) {
-        m_bus.send(call.createReply({QStringLiteral("recording-notification-server"),
-                                     QStringLiteral("Quillmoor tests"), QStringLiteral("1"),
-                                     QStringLiteral("1.2")}));
+        m_bus.send(call.createReply({u"recording-notification-server"_s,
+                                     u"Quillmoor tests"_s, u"1"_s,
+                                     u"1.2"_s}));
     }
     m_heldInformation.clear();
 }
 
 QStringList RecordingNotificationServer::GetCapabilities()
 {
-    return {QStringLiteral("actions"), QStringLiteral("body")};
+    return {u"actions"_s, u"body"_s};
 }
 
 QString RecordingNotificationServer::GetServerInformation(QString &vendor, QString &version,
@@ -70,10 +77,10 @@ QString RecordingNotificationServer::GetServerInformation(QString &vendor, QStri
         m_heldInformation.append(message());
         return {};
     }
-    vendor = QStringLiteral("Quillmoor tests");
-    version = QStringLiteral("1");
-    protocolVersion = QStringLiteral("1.2");
-    return QStringLiteral("recording-notification-server");
+    vendor = u"Quillmoor tests"_s;
+    version = u"1"_s;
+    protocolVersion = u"1.2"_s;
+    return u"recording-notification-server"_s;
 }
 
 uint RecordingNotificationServer::Notify(const QString &appName, uint replacesId,
@@ -83,7 +90,7 @@ uint RecordingNotificationServer::Notify(const QString &appName, uint replacesId
 {
     uint id = 0;
     if (refusing) {
-        sendErrorReply(QDBusError::Failed, QStringLiteral("refused"));
+        sendErrorReply(QDBusError::Failed, u"refused"_s);
     } else {
         id = shown.contains(replacesId) ? replacesId : ++m_lastId;
         shown.insert(id);
@@ -96,7 +103,7 @@ void RecordingNotificationServer::CloseNotification(uint id)
 {
     closed.append(id);
     if (refusing)
-        sendErrorReply(QDBusError::Failed, QStringLiteral("refused"));
+        sendErrorReply(QDBusError::Failed, u"refused"_s);
     else if (shown.remove(id))
         emit NotificationClosed(id, closedByCall);
 }

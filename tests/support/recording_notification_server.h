@@ -45,7 +45,9 @@ public:
     // Answers the GetServerInformation calls held so far.
     void releaseInformation();
 
-    void click(uint id, const QString &action = QStringLiteral("default"));
+    // Invokes the notification's default action, or `action`.
+    void click(uint id);
+    void click(uint id, const QString &action);
     void dismiss(uint id);
 
 public slots: // the D-Bus methods

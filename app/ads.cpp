@@ -1,3 +1,0 @@
-#include "ads.h"
-
-void initAds() {}

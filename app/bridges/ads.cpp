@@ -1,0 +1,3 @@
+#include "bridges/ads.h"
+
+void initAds() {}

@@ -1,0 +1,209 @@
+#include "player/player_state.h"
+
+#include "player/app_pip.h"
+#include "core/links.h"
+#include "notify/notify.h"
+#include "state/queue.h"
+#include "state/state.h"
+#include "state/string_table.h"
+#include "player/player_view_io.h"
+
+#include <QCoroTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace Qt::StringLiterals;
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Asked once per preference store, two seconds after the first screen that plays a link:
+// permission to notify, then the Sunday reminder armed as the switch says (unless the
+// screen has gone meanwhile).
+QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen,
+                                           QPointer<StateContainer> state, QPointer<Notify> notify)
+{
+    co_await QCoro::sleepFor(2s);
+    // The app's state and notifications outlive every screen; only a test's may go first.
+    if (!notify)
+        co_return;
+    co_await notify->requestPermission();
+    if (!screen || !state || !notify)
+        co_return;
+    const Translate t = state->tProvider().value();
+    co_await notify->weekly(state->weeklyProvider().value(), t(u"weeklyTitle"_s),
+                            t(u"weeklyBody"_s));
+}
+
+} // namespace
+
+PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify, QUrl playerBase,
+                         UrlOpener openUrl, QObject *parent)
+    : QObject(parent), m_state(state), m_pip(pip), m_notify(notify),
+      m_playerBase(std::move(playerBase)), m_openUrl(std::move(openUrl))
+{
+    connect(&state.queueProvider(), &QueueNotifier::changed, this, &PlayerState::rebuild);
+    connect(&state.tProvider(), &Translator::changed, this, &PlayerState::changed);
+    rebuild();
+}
+
+PlayerState::~PlayerState()
+{
+    m_pip.setAutoPip(false);
+}
+
+void PlayerState::attach(QQuickItem *view)
+{
+    m_view = view;
+    recordAfterFrame();
+}
+
+void PlayerState::rebuild()
+{
+    const QString previous = m_link;
+    const std::optional<QString> current = m_state.queueProvider().value().current();
+    const ParsedLink link = parseLink(current.value_or(QString()));
+    m_link = current.value_or(QString());
+    m_platform = link.platform;
+    m_capabilities = capabilitiesFor(link);
+    m_pageUrl.clear();
+    if (!current || link.platform == Platform::unknown) {
+        m_page = Page::Nothing;
+    } else if (link.platform == Platform::meta) {
+        m_page = Page::NotSupported;
+    } else if (link.platform == Platform::tiktok && link.live) {
+        m_page = Page::Live;
+    } else {
+        m_page = Page::Player;
+        m_pageUrl = playerPageUrl(m_playerBase, link);
+        askNotificationsOnce();
+    }
+    emit changed();
+    if (m_link != previous)
+        emit playerReplaced();
+    if (current)
+        recordAfterFrame();
+}
+
+void PlayerState::recordAfterFrame()
+{
+    QQuickWindow *window = m_view ? m_view->window() : nullptr;
+    if (!window || m_link.isEmpty())
+        return;
+    connect(window, &QQuickWindow::frameSwapped, this,
+            [this, link = m_link] { m_state.recentProvider().add(link); },
+            Qt::SingleShotConnection);
+    window->update();
+}
+
+void PlayerState::askNotificationsOnce()
+{
+    PreferenceStore &prefs = m_state.prefsProvider();
+    if (prefs.boolean(PrefKey::notifAsked) == true)
+        return;
+    prefs.setBoolean(PrefKey::notifAsked, true);
+    askPermissionThenArmReminder(this, &m_state, &m_notify);
+}
+
+bool PlayerState::portrait() const
+{
+    return m_platform == Platform::tiktok;
+}
+
+QString PlayerState::note() const
+{
+    const Translate t = m_state.tProvider().value();
+    switch (m_platform) {
+    case Platform::youtube: return t(u"ytNote"_s);
+    case Platform::tiktok: return t(u"ttNote"_s);
+    default: return t(u"genericNote"_s);
+    }
+}
+
+QVariantList PlayerState::badges() const
+{
+    const Translate t = m_state.tProvider().value();
+    const struct {
+        const char *icon;
+        const char *label;
+        bool available;
+    } features[] = {
+        {"picture_in_picture_alt", "pipShort", m_capabilities.pip},
+        {"headphones", "audioShort", m_capabilities.audio},
+        {"lock", "lockShort", m_capabilities.lock},
+        {"fast_forward", "seekShort", m_capabilities.seek},
+    };
+    QVariantList badges;
+    for (const auto &feature : features) {
+        const QString label = t(QString::fromLatin1(feature.label)).section(u' ', 0, 0);
+        const QString state = t(feature.available ? u"available"_s
+                                                  : u"unavailable"_s);
+        badges.append(QVariantMap{
+            {u"icon"_s, QString::fromLatin1(feature.icon)},
+            {u"label"_s, label},
+            {u"available"_s, feature.available},
+            {u"accessibleName"_s, label + u": "_s + state},
+        });
+    }
+    return badges;
+}
+
+int PlayerState::left() const
+{
+    return m_state.queueProvider().value().left();
+}
+
+QString PlayerState::nextLabel() const
+{
+    const QString next = m_state.tProvider().value()(u"next"_s);
+    return left() >= 1 ? next + u" ("_s + QString::number(left()) + u')' : next;
+}
+
+void PlayerState::onEvent(const QString &type)
+{
+    if (type.startsWith(u"tick:"))
+        return;
+    if (type == u"ended") {
+        next();
+        return;
+    }
+    if (type != u"playing" && type != u"paused")
+        return;
+    const bool playing = type == u"playing";
+    if (playing != m_playing) {
+        m_playing = playing;
+        emit playingChanged();
+    }
+    m_state.playingProvider().set(playing);
+    m_pip.setAutoPip(m_platform != Platform::youtube && playing, m_platform == Platform::tiktok);
+}
+
+void PlayerState::toggle()
+{
+    if (m_handle) {
+        if (m_playing)
+            m_handle->pause();
+        else
+            m_handle->play();
+    }
+    m_playing = !m_playing;
+    emit playingChanged();
+}
+
+void PlayerState::pause()
+{
+    if (m_handle)
+        m_handle->pause();
+}
+
+void PlayerState::next()
+{
+    if (!m_state.queueProvider().next())
+        emit noticeRequested(m_state.tProvider().value()(u"queueEnd"_s));
+}
+
+void PlayerState::openOriginal() const
+{
+    m_openUrl(QUrl(m_link));
+}

@@ -1,0 +1,150 @@
+#include "player/player_view_io.h"
+
+#include "core/encoding.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QQmlWebChannel>
+#include <QRegularExpression>
+#include <QWebEngineScript>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The user script behind window.DP: only in pages of the player page's origin, it keeps
+// messages in order until the channel is up. The QWebChannel client stays in the script's own
+// scope, so the page gets no global of it.
+QString channelScript(const QString &origin)
+{
+    QFile client(u":/qtwebchannel/qwebchannel.js"_s);
+    client.open(QIODevice::ReadOnly);
+    // A JSON string is a JavaScript string literal.
+    const QByteArray inArray = QJsonDocument(QJsonArray{origin}).toJson(QJsonDocument::Compact);
+    const QString originLiteral = QString::fromUtf8(inArray.mid(1, inArray.size() - 2));
+    return uR"js((function () {
+  if (location.origin !== %1) return;
+%2
+  let queue = [];
+  let send = (text) => queue.push(text);
+  window.DP = Object.freeze({ postMessage: (text) => send(String(text)) });
+  new QWebChannel(qt.webChannelTransport, (channel) => {
+    send = (text) => channel.objects.dp.postMessage(text);
+    queue.forEach(send);
+    queue = null;
+  });
+})();
+)js"_s
+        .arg(originLiteral, QString::fromUtf8(client.readAll()));
+}
+
+// The one object on the view's web channel: any top-level page in the view can reach it
+// through the raw transport, so it offers nothing but this method.
+class ChannelEndpoint : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ChannelEndpoint(std::function<void(const QString &)> receiver, QObject *parent)
+        : QObject(parent), receiver(std::move(receiver))
+    {
+    }
+
+    Q_INVOKABLE void postMessage(const QString &message) { receiver(message); }
+
+private:
+    std::function<void(const QString &)> receiver;
+};
+
+class IoHandle : public PlayerHandle {
+public:
+    IoHandle(QObject *view, QObject *parent) : PlayerHandle(parent), view(view) {}
+
+    void play() override { run(u"play"_s); }
+    void pause() override { run(u"pause"_s); }
+
+private:
+    // The guard makes the command a no-op until the page has defined window.dp.
+    void run(const QString &command)
+    {
+        if (!view)
+            return;
+        const QString script = u"window.dp && window.dp."_s + command
+                               + u" && window.dp."_s + command + u"()"_s;
+        QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script));
+    }
+
+    QPointer<QObject> view;  // the view's web view; gone with the view
+};
+
+} // namespace
+
+QUrl playerPageUrl(const QUrl &base, const ParsedLink &link)
+{
+    QString query;
+    if (link.platform == Platform::genericVideo)
+        query = u"?p=video&src="_s + QString::fromLatin1(encodeUriComponent(link.url));
+    else if ((link.platform == Platform::youtube || link.platform == Platform::tiktok) && link.id)
+        query = u"?p=%1&id=%2"_s.arg(platformName(link.platform), *link.id);
+    else
+        return {};
+    QString address = base.toString(QUrl::FullyEncoded);
+    if (address.endsWith(u'/'))
+        address.chop(1);
+    return QUrl(address + u"/player"_s + query);
+}
+
+std::optional<QString> pageEventType(const QString &message)
+{
+    // [A-Za-z0-9_] is ECMAScript's \w, spelled out so that no Unicode mode can widen it.
+    static const QRegularExpression pattern(
+        uR"re("dp":true,"type":"([A-Za-z0-9_:.]+)")re"_s);
+    const QRegularExpressionMatch match = pattern.match(message);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+PlayerViewState::PlayerViewState(QObject *parent) : QObject(parent) {}
+
+void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
+{
+    this->view = view;
+    pageOrigin = webOrigin(pageUrl);
+
+    QWebEngineScript script;
+    script.setName(u"quillmoor-dp"_s);
+    script.setSourceCode(channelScript(pageOrigin));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    QMetaObject::invokeMethod(view->property("userScripts").value<QObject *>(), "insert",
+                              Q_ARG(QWebEngineScript, script));
+
+    // Owned by the view: the web engine keeps using the channel until the view is gone.
+    auto *channel = new QQmlWebChannel(view);
+    channel->registerObject(u"dp"_s,
+                            new ChannelEndpoint(
+                                [self = QPointer(this)](const QString &message) {
+                                    if (self)
+                                        self->receive(message);
+                                },
+                                channel));
+    view->setProperty("webChannel", QVariant::fromValue(channel));
+
+    view->setProperty("url", pageUrl);
+    emit ready(new IoHandle(view, this));
+}
+
+void PlayerViewState::receive(const QString &message)
+{
+    // The web engine takes channel messages from the top-level page only; it must be ours.
+    if (!view || webOrigin(view->property("url").toUrl()) != pageOrigin)
+        return;
+    if (const std::optional<QString> type = pageEventType(message))
+        emit event(*type);
+}
+
+#include "player_view_io.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/links.h"
+#include "player/player_handle.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// The address of the hosted player page for `link`, under `base` ("https://host", or the
+// embedded server's "http://127.0.0.1:<port>"): base + "/player" + "?p=video&src=<url, encoded
+// as by encodeURIComponent>" for a direct file, "?p=youtube&id=<id>" or "?p=tiktok&id=<id>".
+// Empty for a link the page does not play (meta, unknown, or a video link without an id).
+QUrl playerPageUrl(const QUrl &base, const ParsedLink &link);
+
+// The event type that a page message carries: group 1 of the first match of
+// "dp":true,"type":"([\w:.]+)" (ECMAScript meaning: \w is ASCII), or nothing.
+std::optional<QString> pageEventType(const QString &message);
+
+// The C++ side of the QML PlayerView: prepares its WebEngineView for the player page, passes
+// on the page's messages, and hands out the PlayerHandle that drives the page.
+//
+// The page's script channel: a user script in the main world, run at document creation before
+// the page's own scripts, defines window.DP (queuing messages until the channel is up) in
+// top-level pages of the player page's origin only. The web engine takes channel messages from
+// the top-level page alone, and a message counts only while that page is of the same origin: a
+// page the view navigated to elsewhere gets no window.DP, and what it sends through the raw
+// transport is dropped.
+//
+// The web engine must have been set up with QtWebEngineQuick::initialize() before the
+// QGuiApplication was made. Nothing here starts it: its processes start when the first
+// PlayerView is shown.
+class PlayerViewState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit PlayerViewState(QObject *parent = nullptr);
+
+    // Once per instance: installs window.DP for pages of pageUrl's origin in `view` (a
+    // WebEngineView), requests the load of pageUrl, then emits ready().
+    Q_INVOKABLE void start(QObject *view, const QUrl &pageUrl);
+
+signals:
+    void event(const QString &type);   // one per accepted page message, in arrival order
+    void ready(PlayerHandle *handle);  // the handle lives as long as this object
+
+private:
+    void receive(const QString &message);
+
+    QPointer<QObject> view;  // the WebEngineView
+    QString pageOrigin;      // as location.origin spells it
+};

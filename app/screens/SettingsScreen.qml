@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillmoor
+
+// The Sunday reminder, the language, what the app is, and its pages.
+ScreenPage {
+    id: screen
+    objectName: "settingsScreen"
+    readonly property SettingsState settings: App.settingsState(screen)
+    readonly property var t: App.strings.texts
+
+    BackLink { label: t.home }
+    Label { text: t.settings; font.pixelSize: Theme.titleText; font.weight: 800 }
+
+    AppCard {
+        contentItem: RowLayout {
+            spacing: Theme.spacing
+            Icon { iconName: "lock"; color: Theme.premium }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label { text: t.premium; font.weight: Font.Bold }
+                Label { text: t.premiumLaunch; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
+            }
+        }
+    }
+    AppCard {
+        contentItem: RowLayout {
+            spacing: Theme.spacing
+            Icon { iconName: "notifications_active" }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label { text: t.weeklySetting; font.weight: Font.Bold }
+                Label { text: t.weeklySettingSub; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
+            }
+            Switch {
+                objectName: "weeklySwitch"
+                checked: App.weekly.value
+                // The switch shows the stored choice: it flips once the change went through.
+                onToggled: {
+                    const wanted = checked
+                    checked = Qt.binding(() => App.weekly.value)
+                    screen.settings.setWeekly(wanted)
+                }
+            }
+        }
+    }
+    AppCard {
+        contentItem: RowLayout {
+            spacing: Theme.spacing
+            Icon { iconName: "language" }
+            Label { text: t.language; font.weight: Font.Bold; Layout.fillWidth: true }
+            Row {
+                Repeater {
+                    model: [{ label: "FR", code: "fr" }, { label: "EN", code: "en" }]
+                    Button {
+                        objectName: "lang_" + modelData.code
+                        text: modelData.label
+                        checkable: true
+                        checked: App.lang.value === modelData.code
+                        highlighted: checked
+                        onClicked: {
+                            checked = Qt.binding(() => App.lang.value === modelData.code)
+                            screen.settings.setLang(modelData.code)
+                        }
+                    }
+                }
+            }
+        }
+    }
+    AppCard {
+        contentItem: ColumnLayout {
+            spacing: 6
+            Label { text: t.aboutTitle; font.weight: Font.Bold }
+            Label { text: t.about; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
+        }
+    }
+    AppCard {
+        padding: 4
+        contentItem: ColumnLayout {
+            spacing: 0
+            Repeater {
+                model: [{ key: "website", path: "" }, { key: "privacy", path: "/privacy" }, { key: "terms", path: "/terms" }]
+                ItemDelegate {
+                    objectName: "page_" + modelData.key
+                    Layout.fillWidth: true
+                    text: t[modelData.key]
+                    font.capitalization: Font.MixedCase
+                    onClicked: screen.settings.openPage(modelData.path)
+                    Icon { anchors.right: parent.right; anchors.rightMargin: Theme.spacing; anchors.verticalCenter: parent.verticalCenter; iconName: "open_in_new"; color: Theme.muted; size: 18 }
+                }
+            }
+        }
+    }
+    Label {
+        objectName: "versionLine"
+        text: screen.settings.versionLine
+        color: Theme.muted
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

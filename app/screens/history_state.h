@@ -1,0 +1,41 @@
+#pragma once
+
+#include "state/history_model.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class Router;
+class StateContainer;
+
+// What a list of watched links does, on the history screen and in the home screen's recent
+// list: shows the most recent ones, plays one alone, puts one back in the queue, forgets
+// them all.
+class HistoryState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for each list of watched links")
+    Q_PROPERTY(HistoryModel *links READ links CONSTANT)
+
+public:
+    static constexpr int shownOnHistoryScreen = 10;
+
+    // Shows at most `shown` links.
+    HistoryState(StateContainer &state, Router &router, int shown, QObject *parent = nullptr);
+
+    HistoryModel *links() { return &m_links; }
+
+    // Tapping a row: the link alone becomes the queue, and the player opens.
+    Q_INVOKABLE void playNow(const QString &link);
+    // Add: the link at the end of the queue, then a notice that says whether the queue took it.
+    Q_INVOKABLE void addToQueue(const QString &link);
+    Q_INVOKABLE void clear();
+
+signals:
+    void noticeRequested(const QString &text);
+
+private:
+    StateContainer &m_state;
+    Router &m_router;
+    HistoryModel m_links;
+};

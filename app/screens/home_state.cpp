@@ -1,0 +1,110 @@
+#include "screens/home_state.h"
+
+#include "core/links.h"
+#include "links/resolve_client.h"
+#include "platform/clipboard.h"
+#include "state/queue.h"
+#include "state/router.h"
+#include "state/state.h"
+#include "state/string_table.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+HomeState::HomeState(StateContainer &state, Router &router, Clipboard &clipboard,
+                     ResolveClient &resolver, QObject *parent)
+    : LinkFieldState(parent), m_state(state), m_router(router), m_clipboard(clipboard),
+      m_resolver(resolver), m_recent(state, router, recentShown)
+{
+}
+
+void HomeState::setClipHasText(bool clipHasText)
+{
+    if (clipHasText == m_clipHasText)
+        return;
+    m_clipHasText = clipHasText;
+    emit clipHasTextChanged();
+}
+
+void HomeState::checkClip()
+{
+    if (const auto holdsText = m_clipboard.holdsText())
+        setClipHasText(*holdsText);
+}
+
+std::optional<QString> HomeState::clipboardText(const Translate &t)
+{
+    const auto text = m_clipboard.text();
+    if (!text) {
+        setError(t(u"clipDenied"_s));
+        return std::nullopt;
+    }
+    return trimmedText(*text);
+}
+
+void HomeState::paste()
+{
+    const Translate t = m_state.tProvider().value();
+    const auto text = clipboardText(t);
+    if (!text)
+        return;
+    if (text->isEmpty()) {
+        setError(t(u"clipEmpty"_s));
+        return;
+    }
+    setInput(*text);
+    setError({});
+}
+
+QCoro::Task<> HomeState::runPastePlay()
+{
+    const Translate t = m_state.tProvider().value();
+    const auto text = clipboardText(t);
+    if (!text)
+        co_return;
+    const QString trimmed = *text;
+    if (trimmed.isEmpty()) {
+        setError(t(u"clipEmpty"_s));
+        setClipHasText(false);
+        co_return;
+    }
+    if (!extractUrl(trimmed)) {
+        setError(t(u"clipNoLink"_s));
+        co_return;
+    }
+    setInput(trimmed);
+    setClipHasText(false);
+    co_await runOpen();
+}
+
+QCoro::Task<> HomeState::runOpen()
+{
+    const Translate t = m_state.tProvider().value();
+    const QStringList addresses = startResolving(t);
+    if (addresses.isEmpty())
+        co_return;
+
+    // The screen may go while a link is being resolved: then nothing is queued or opened.
+    const QPointer<HomeState> self(this);
+    QList<ParsedLink> links;
+    for (const QString &address : addresses) {
+        links.append(co_await m_resolver.resolveAndParse(address));
+        if (!self)
+            co_return;
+    }
+    setBusy(false);
+
+    QStringList playable;
+    for (const ParsedLink &link : std::as_const(links)) {
+        if (link.platform != Platform::unknown)
+            playable.append(link.url);
+    }
+    if (playable.isEmpty()) {
+        setError(t(u"invalid"_s));
+        co_return;
+    }
+    m_state.queueProvider().start(playable);
+    setInput({});
+    m_router.push(Router::Route::Player);
+}

@@ -1,0 +1,94 @@
+#include "screens/queue_screen_state.h"
+
+#include "links/resolve_client.h"
+#include "platform/clipboard.h"
+#include "state/queue.h"
+#include "state/router.h"
+#include "state/state.h"
+#include "state/string_table.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+QueueScreenState::QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
+                                   ResolveClient &resolver, QObject *parent)
+    : LinkFieldState(parent), m_state(state), m_router(router), m_clipboard(clipboard),
+      m_resolver(resolver), m_links(state.queueProvider())
+{
+}
+
+int QueueScreenState::capacity()
+{
+    return QueueNotifier::capacity;
+}
+
+QCoro::Task<> QueueScreenState::runAdd()
+{
+    const Translate t = m_state.tProvider().value();
+    const QStringList addresses = startResolving(t);
+    if (addresses.isEmpty())
+        co_return;
+
+    // The screen may go while a link is being resolved: the flow ends there, and what it
+    // added before stays queued.
+    const QPointer<QueueScreenState> self(this);
+    int added = 0;
+    bool full = false;
+    for (const QString &address : addresses) {
+        const ParsedLink link = co_await m_resolver.resolveAndParse(address);
+        if (!self)
+            co_return;
+        if (link.platform == Platform::unknown)
+            continue;
+        if (!m_state.queueProvider().add(link.url)) {
+            full = true;
+            break;
+        }
+        ++added;
+    }
+    setBusy(false);
+    if (added > 0)
+        setInput({});
+    if (full)
+        setError(t(u"queueFull"_s));
+    else
+        setError(added == 0 ? t(u"invalid"_s) : QString());
+}
+
+QCoro::Task<> QueueScreenState::runPaste()
+{
+    const auto text = m_clipboard.text();
+    if (!text || text->isEmpty())
+        co_return;
+    setInput(*text);
+    co_await runAdd();
+}
+
+void QueueScreenState::playAt(int position)
+{
+    m_state.queueProvider().playAt(position);
+    m_router.push(Router::Route::Player);
+}
+
+void QueueScreenState::remove(int position)
+{
+    m_state.queueProvider().removeAt(position);
+}
+
+void QueueScreenState::move(int from, int to)
+{
+    // Dropped back in its own place: the queue is neither changed nor stored again.
+    if (from != to)
+        m_state.queueProvider().reorder(from, to);
+}
+
+void QueueScreenState::clearQueue()
+{
+    m_state.queueProvider().clear();
+}
+
+void QueueScreenState::playQueue()
+{
+    m_router.push(Router::Route::Player);
+}

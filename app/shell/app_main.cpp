@@ -1,0 +1,91 @@
+#include "shell/app_main.h"
+
+#include "core/build_settings.h"
+#include "platform/preference_store.h"
+#include "platform/single_instance.h"
+#include "shell/launch_request.h"
+#include "shell/running_app.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Checks what the app's platform layers rely on, in the order they are set up. A missing one
+// prints one line naming it and the app starts without it; its calls then fail where made.
+void registerPlatformServices()
+{
+    const auto folderProblem = [](const QString &folder) {
+        if (folder.isEmpty())
+            return u"no folder for it on this system"_s;
+        return QDir().mkpath(folder) ? QString() : u"%1 cannot be made"_s.arg(folder);
+    };
+    const std::pair<const char *, std::function<QString()>> services[] = {
+        {"local notifications",
+         [] {
+             const QDBusConnection bus = QDBusConnection::sessionBus();
+             return bus.isConnected() ? QString() : bus.lastError().message();
+         }},
+        {"file-system locations",
+         [&] { return folderProblem(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }},
+        {"preference store",
+         [&] { return folderProblem(QFileInfo(PreferenceStore::defaultPath()).path()); }},
+        {"external URL opener",
+         [] {
+#ifdef Q_OS_LINUX
+             if (QStandardPaths::findExecutable(u"xdg-open"_s).isEmpty())
+                 return u"xdg-open is not installed"_s;
+#endif
+             return QString();
+         }},
+    };
+    for (const auto &[name, problem] : services) {
+        if (const QString error = problem(); !error.isEmpty())
+            qWarning().noquote() << u"quillmoor: %1: %2"_s.arg(QString::fromLatin1(name), error);
+    }
+}
+
+} // namespace
+
+int runQuillmoor(int argc, char *argv[])
+{
+    // The embedded web view: it must share the GL context before the application exists. The
+    // web engine itself starts only when the first player is shown.
+    QtWebEngineQuick::initialize();
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(u"quillmoor"_s);
+    QGuiApplication::setApplicationDisplayName(u"Quillmoor"_s);
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(appVersion));
+    QGuiApplication::setDesktopFileName(u"app.quillmoor.Quillmoor"_s);
+    const LaunchRequest request = processCommandLine(application);
+
+    // One instance per user: a later start hands its command line over and ends.
+    SingleInstance instance;
+    if (instance.handOver(application.arguments()))
+        return 0;
+    switch (instance.listen()) {
+    case SingleInstance::Listening::opened:
+        break;
+    case SingleInstance::Listening::taken: // another start opened it a moment ago
+        if (instance.handOver(application.arguments()))
+            return 0;
+        break;
+    case SingleInstance::Listening::failed:
+        qWarning().noquote() << u"quillmoor: single instance: %1"_s.arg(instance.errorString());
+        break;
+    }
+
+    registerPlatformServices();
+    RunningApp app(request);
+    QObject::connect(&instance, &SingleInstance::argumentsArrived, &application,
+                     [&app](const QStringList &arguments) { app.receive(parseLaunchArguments(arguments)); });
+    return application.exec();
+}

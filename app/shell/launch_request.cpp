@@ -1,0 +1,53 @@
+#include "shell/launch_request.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One description of the command line, for the process's own and for the handed-over ones.
+void describe(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(u"Plays TikTok, YouTube and video file links."_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({u"paste"_s, u"Paste the copied link and play it."_s});
+    parser.addOption({u"queue"_s, u"Show the play queue."_s});
+    parser.addPositionalArgument(u"links"_s,
+                                 u"Links to play, or any text holding them."_s,
+                                 u"[links...]"_s);
+}
+
+LaunchRequest requestOf(const QCommandLineParser &parser)
+{
+    LaunchRequest request{parser.positionalArguments(), std::nullopt};
+    // In the order given, so that the last of the two options decides.
+    for (const QString &option : parser.optionNames()) {
+        if (option == u"paste")
+            request.route = Router::Route::Paste;
+        else if (option == u"queue")
+            request.route = Router::Route::Queue;
+    }
+    return request;
+}
+
+} // namespace
+
+LaunchRequest parseLaunchArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    // False for an unknown option, whose name is then left out; the rest is parsed all the same.
+    parser.parse(arguments);
+    return requestOf(parser);
+}
+
+LaunchRequest processCommandLine(const QCoreApplication &application)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(application);
+    return requestOf(parser);
+}

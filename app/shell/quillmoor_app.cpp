@@ -1,0 +1,220 @@
+#include "shell/quillmoor_app.h"
+
+#include "bridges/widgets_bridge.h"
+#include "notify/notify.h"
+#include "platform/clipboard.h"
+#include "player/player_state.h"
+#include "screens/history_state.h"
+#include "screens/home_state.h"
+#include "screens/queue_screen_state.h"
+#include "screens/settings_state.h"
+#include "state/queue.h"
+#include "state/state.h"
+#include "state/string_table.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The engine's dynamic property that names the root its views reach as `App`.
+constexpr char rootProperty[] = "quillmoorRoot";
+
+} // namespace
+
+QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &notify,
+                           WidgetsBridge &bridge, UrlOpener openUrl, Endpoints endpoints,
+                           QObject *parent)
+    : QObject(parent), m_state(state), m_clipboard(clipboard), m_notify(notify),
+      m_bridge(bridge), m_openUrl(std::move(openUrl)), m_endpoints(std::move(endpoints)),
+      m_resolver(m_network, m_endpoints.resolver),
+      m_inbox(m_state, m_resolver, [this] { m_router.push(Router::Route::Player); },
+              m_channels.channel(ShareInbox::channelName, MethodChannelHub::Side::app))
+{
+    connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
+    const QPointer<QuillmoorApp> self(this);
+    m_notify.onNotificationTap = [self] {
+        if (!self)
+            return;
+        self->bringWindowForward();
+        self->m_router.push(Router::Route::Player);
+    };
+    m_bridge.onRoute = [self](const QString &path) {
+        if (self)
+            self->m_router.open(path);
+    };
+    m_bridge.init();
+    startNotifications();
+
+    publish();
+    connect(&m_state.recentProvider(), &RecentNotifier::changed, this, &QuillmoorApp::publish);
+    connect(&m_state.queueProvider(), &QueueNotifier::changed, this, &QuillmoorApp::publish);
+    connect(&m_state.langProvider(), &LangNotifier::changed, this, &QuillmoorApp::publish);
+}
+
+QuillmoorApp::~QuillmoorApp() = default;
+
+void QuillmoorApp::serveAsSingleton(QQmlEngine &engine)
+{
+    engine.setProperty(rootProperty, QVariant::fromValue(this));
+}
+
+QuillmoorApp *QuillmoorApp::create(QQmlEngine *engine, QJSEngine *)
+{
+    auto *root = engine->property(rootProperty).value<QuillmoorApp *>();
+    Q_ASSERT(root);
+    QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
+    return root;
+}
+
+Translator *QuillmoorApp::strings() { return &m_state.tProvider(); }
+LangNotifier *QuillmoorApp::lang() { return &m_state.langProvider(); }
+QueueNotifier *QuillmoorApp::queue() { return &m_state.queueProvider(); }
+WeeklyNotifier *QuillmoorApp::weekly() { return &m_state.weeklyProvider(); }
+PlayingNotifier *QuillmoorApp::playing() { return &m_state.playingProvider(); }
+
+HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
+{
+    auto *home = new HomeState(m_state, m_router, m_clipboard, m_resolver, view);
+    QQmlEngine::setObjectOwnership(home, QQmlEngine::CppOwnership);
+    connect(&m_lifecycle, &Lifecycle::changed, home, [home](Lifecycle::State state) {
+        if (state == Lifecycle::State::resumed)
+            home->checkClip();
+    });
+    home->checkClip();
+    if (autoPaste) {
+        // Paste and play once the screen has been drawn.
+        auto afterFirstFrame = [home](QQuickWindow *window) {
+            if (window) {
+                connect(window, &QQuickWindow::frameSwapped, home, &HomeState::pastePlay,
+                        Qt::SingleShotConnection);
+            }
+        };
+        if (view->window())
+            afterFirstFrame(view->window());
+        else
+            connect(view, &QQuickItem::windowChanged, home, afterFirstFrame,
+                    Qt::SingleShotConnection);
+    }
+    return home;
+}
+
+PlayerState *QuillmoorApp::playerState(QQuickItem *view)
+{
+    auto *player = new PlayerState(m_state, m_pip, m_notify, m_endpoints.playerBase, m_openUrl,
+                                   view);
+    m_players.removeAll(nullptr);
+    m_players.append(player);
+    QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
+    connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
+    player->attach(view);
+    if (!view->window())
+        connect(view, &QQuickItem::windowChanged, player, [player, view] { player->attach(view); },
+                Qt::SingleShotConnection);
+    return player;
+}
+
+HistoryState *QuillmoorApp::historyState(QQuickItem *view)
+{
+    auto *history = new HistoryState(m_state, m_router, HistoryState::shownOnHistoryScreen, view);
+    QQmlEngine::setObjectOwnership(history, QQmlEngine::CppOwnership);
+    connect(history, &HistoryState::noticeRequested, this, &QuillmoorApp::notice);
+    return history;
+}
+
+SettingsState *QuillmoorApp::settingsState(QQuickItem *view)
+{
+    auto *settings = new SettingsState(m_state, m_notify, m_endpoints.website, m_openUrl, view);
+    QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);
+    return settings;
+}
+
+QueueScreenState *QuillmoorApp::queueScreenState(QQuickItem *view)
+{
+    auto *queue = new QueueScreenState(m_state, m_router, m_clipboard, m_resolver, view);
+    QQmlEngine::setObjectOwnership(queue, QQmlEngine::CppOwnership);
+    return queue;
+}
+
+void QuillmoorApp::attachWindow(QQuickWindow *window)
+{
+    m_window = window;
+    m_lifecycle.watchWindow(window);
+    // Once something is on screen, so that opening the player can navigate.
+    connect(window, &QQuickWindow::frameSwapped, this, [this] { m_inbox.start(); },
+            Qt::SingleShotConnection);
+}
+
+void QuillmoorApp::bringWindowForward()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void QuillmoorApp::drop(const QList<QUrl> &urls, const QString &text)
+{
+    QStringList texts;
+    for (const QUrl &url : urls)
+        texts.append(url.toString());
+    if (texts.isEmpty() && !text.isEmpty())
+        texts.append(text);
+    if (!texts.isEmpty())
+        emit dropped(texts);
+}
+
+QCoro::Task<> QuillmoorApp::startNotifications()
+{
+    const QPointer<QuillmoorApp> self(this);
+    co_await m_notify.init();
+    if (!self || m_state.prefsProvider().boolean(PrefKey::notifAsked) != true)
+        co_return;
+    const Translate t = m_state.tProvider().value();
+    co_await m_notify.weekly(m_state.weeklyProvider().value(), t(u"weeklyTitle"_s),
+                             t(u"weeklyBody"_s));
+}
+
+void QuillmoorApp::publish()
+{
+    const QStringList recent = m_state.recentProvider().value();
+    m_bridge.publish(recent.isEmpty() ? std::nullopt : std::optional(recent.first()),
+                     m_state.queueProvider().left(), m_state.tProvider().value());
+}
+
+void QuillmoorApp::lifecycleChanged(Lifecycle::State state)
+{
+    switch (state) {
+    case Lifecycle::State::resumed:
+        m_inbox.consume();
+        m_notify.clearPaused();
+        break;
+    case Lifecycle::State::paused:
+        pauseToBackground();
+        break;
+    case Lifecycle::State::inactive:
+        break;
+    }
+}
+
+void QuillmoorApp::pauseToBackground()
+{
+    if (!m_state.playingProvider().value())
+        return;
+    // A minimised window goes on playing: pause it, so that the notice tells the truth.
+    for (const QPointer<PlayerState> &player : std::as_const(m_players)) {
+        if (player)
+            player->pause();
+    }
+    const Translate t = m_state.tProvider().value();
+    const int left = m_state.queueProvider().left();
+    const QString body = left <= 0
+        ? t(u"pausedBody"_s)
+        : t(u"pausedBodyQueue"_s).replace(u"{n}"_s, QString::number(left));
+    m_notify.pausedNow(t(u"pausedTitle"_s), body);
+}

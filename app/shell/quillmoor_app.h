@@ -1,0 +1,143 @@
+#pragma once
+
+#include "links/resolve_client.h"
+#include "links/share_inbox.h"
+#include "platform/lifecycle.h"
+#include "platform/method_channel.h"
+#include "platform/url_opener.h"
+#include "player/app_pip.h"
+#include "state/router.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class Clipboard;
+class HistoryState;
+class HomeState;
+class LangNotifier;
+class Notify;
+class PlayerState;
+class PlayingNotifier;
+class QJSEngine;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+class QueueModel;
+class QueueNotifier;
+class QueueScreenState;
+class SettingsState;
+class StateContainer;
+class Translator;
+class WeeklyNotifier;
+class WidgetsBridge;
+
+// Where the app finds the services it talks to.
+struct Endpoints {
+    QUrl resolver;    // the link-resolving endpoint, e.g. https://host/resolve_link
+    QUrl playerBase;  // the player page's base, e.g. https://host; pages are <base>/player?...
+    QUrl website;     // the product website, e.g. https://quillmoor.app
+};
+
+// The root of the app: owns the router and the app's share of the platform layers for the
+// process's life, reacts to the lifecycle, notification taps and route requests, and is the
+// QML singleton `App` through which views reach the state cells and make their screens'
+// state objects.
+class QuillmoorApp : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_PROPERTY(Router *router READ router CONSTANT)
+    Q_PROPERTY(Translator *strings READ strings CONSTANT)
+    Q_PROPERTY(LangNotifier *lang READ lang CONSTANT)
+    Q_PROPERTY(QueueNotifier *queue READ queue CONSTANT)
+    Q_PROPERTY(WeeklyNotifier *weekly READ weekly CONSTANT)
+    Q_PROPERTY(PlayingNotifier *playing READ playing CONSTANT)
+    Q_PROPERTY(AppPip *pip READ pip CONSTANT)
+    Q_MOC_INCLUDE("player/player_state.h")
+    Q_MOC_INCLUDE("screens/history_state.h")
+    Q_MOC_INCLUDE("screens/home_state.h")
+    Q_MOC_INCLUDE("screens/queue_screen_state.h")
+    Q_MOC_INCLUDE("screens/settings_state.h")
+    Q_MOC_INCLUDE("state/queue.h")
+    Q_MOC_INCLUDE("state/state.h")
+    Q_MOC_INCLUDE("state/string_table.h")
+    Q_MOC_INCLUDE(<QQuickItem>)
+
+public:
+    QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &notify,
+                 WidgetsBridge &bridge, UrlOpener openUrl, Endpoints endpoints,
+                 QObject *parent = nullptr);
+    ~QuillmoorApp() override;
+
+    // Makes this root the `App` singleton of the views that `engine` loads.
+    void serveAsSingleton(QQmlEngine &engine);
+    static QuillmoorApp *create(QQmlEngine *engine, QJSEngine *);
+
+    Router *router() { return &m_router; }
+    Translator *strings();
+    LangNotifier *lang();
+    QueueNotifier *queue();
+    WeeklyNotifier *weekly();
+    PlayingNotifier *playing();
+    AppPip *pip() { return &m_pip; }
+    Lifecycle &lifecycle() { return m_lifecycle; }
+    // The channels between the app and the desktop's native side.
+    MethodChannelHub &channels() { return m_channels; }
+
+    // The state of a home screen view, destroyed with it.
+    Q_INVOKABLE HomeState *homeState(QQuickItem *view, bool autoPaste);
+    // The state of a player screen view, destroyed with it.
+    Q_INVOKABLE PlayerState *playerState(QQuickItem *view);
+    // The state of a history screen view, destroyed with it.
+    Q_INVOKABLE HistoryState *historyState(QQuickItem *view);
+    // The state of a settings screen view, destroyed with it.
+    Q_INVOKABLE SettingsState *settingsState(QQuickItem *view);
+    // The state of a queue screen view, destroyed with it.
+    Q_INVOKABLE QueueScreenState *queueScreenState(QQuickItem *view);
+
+    // A transient notice at the bottom of the window.
+    Q_INVOKABLE void notice(const QString &text) { emit noticeRequested(text); }
+
+    // The main window: its lifecycle is watched, and a notification tap brings it forward.
+    void attachWindow(QQuickWindow *window);
+    // Restores the main window if minimised and asks for it to be in front.
+    void bringWindowForward();
+
+    // Links or text dropped onto the window: the addresses when there are any, else the text.
+    Q_INVOKABLE void drop(const QList<QUrl> &urls, const QString &text);
+
+signals:
+    void noticeRequested(const QString &text);
+    // Texts the user brought into the app by dropping them; they go the way of shared links.
+    void dropped(const QStringList &texts);
+
+private:
+    // Starts notifications, then re-arms the Sunday reminder when permission was asked
+    // before.
+    QCoro::Task<> startNotifications();
+    // Hands the history and the queue to the widget bridge.
+    void publish();
+    void lifecycleChanged(Lifecycle::State state);
+    // Going to the background while playing: every player pauses and the paused notice
+    // says how many links wait.
+    void pauseToBackground();
+
+    StateContainer &m_state;
+    Clipboard &m_clipboard;
+    Notify &m_notify;
+    WidgetsBridge &m_bridge;
+    UrlOpener m_openUrl;
+    Endpoints m_endpoints;
+    Router m_router;
+    Lifecycle m_lifecycle;
+    AppPip m_pip;
+    QNetworkAccessManager m_network;
+    ResolveClient m_resolver;
+    MethodChannelHub m_channels;
+    ShareInbox m_inbox;
+    QPointer<QQuickWindow> m_window;
+    QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
+};

@@ -1,0 +1,69 @@
+#include "shell/running_app.h"
+
+#include "bridges/ads.h"
+#include "bridges/widgets_bridge.h"
+#include "core/build_settings.h"
+#include "notify/notify.h"
+#include "platform/shared_texts.h"
+#include "platform/url_opener.h"
+#include "shell/main_window.h"
+#include "shell/quillmoor_app.h"
+#include "state/state.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The build's public bases, else the built-in service's.
+Endpoints builtEndpoints(const QuillmoorService &service)
+{
+    const QString resolverBase = QString::fromUtf8(resolverBaseSetting);
+    const QString playerBase = QString::fromUtf8(playerBaseSetting);
+    return {
+        QUrl((resolverBase.isEmpty() ? service.baseUrl().toString() : resolverBase)
+             + u"/resolve_link"_s),
+        playerBase.isEmpty() ? service.baseUrl() : QUrl(playerBase),
+        QUrl(QString::fromUtf8(websiteBaseSetting)),
+    };
+}
+
+} // namespace
+
+RunningApp::RunningApp(const LaunchRequest &request) : m_prefs(PreferenceStore::defaultPath())
+{
+    m_prefs.open();
+    m_state = std::make_unique<StateContainer>(m_prefs);
+    m_service.listen();
+    m_root = std::make_unique<QuillmoorApp>(*m_state, m_clipboard, Notify::instance(),
+                                            WidgetsBridge::instance(), openWebPage,
+                                            builtEndpoints(m_service));
+    m_shared = std::make_unique<SharedTexts>(
+        m_root->channels().channel(ShareInbox::channelName, MethodChannelHub::Side::native));
+    QObject::connect(m_root.get(), &QuillmoorApp::dropped, m_root.get(),
+                     [this](const QStringList &texts) { m_shared->arrive(texts); });
+    QObject::connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    m_window = loadMainWindow(m_engine, *m_root);
+    initAds();
+    // Texts wait for the inbox, which fetches them once the window has drawn its first frame.
+    take(request);
+}
+
+RunningApp::~RunningApp() = default;
+
+void RunningApp::receive(const LaunchRequest &request)
+{
+    m_root->bringWindowForward();
+    take(request);
+}
+
+void RunningApp::take(const LaunchRequest &request)
+{
+    if (!request.texts.isEmpty())
+        m_shared->arrive(request.texts);
+    if (request.route)
+        m_root->router()->push(*request.route);
+}

@@ -1,0 +1,15 @@
+#include "state/history_model.h"
+
+#include "state/state.h"
+
+HistoryModel::HistoryModel(RecentNotifier &recent, int shown, QObject *parent)
+    : LinkListModel(parent), m_recent(recent), m_shown(shown)
+{
+    connect(&recent, &RecentNotifier::changed, this, &HistoryModel::update);
+    update();
+}
+
+void HistoryModel::update()
+{
+    show(m_recent.value().first(std::min<qsizetype>(m_shown, m_recent.value().size())), -1);
+}

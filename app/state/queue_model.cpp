@@ -1,0 +1,15 @@
+#include "state/queue_model.h"
+
+#include "state/queue.h"
+
+QueueModel::QueueModel(QueueNotifier &queue, QObject *parent)
+    : LinkListModel(parent), m_queue(queue)
+{
+    connect(&queue, &QueueNotifier::changed, this, &QueueModel::update);
+    update();
+}
+
+void QueueModel::update()
+{
+    show(m_queue.items(), m_queue.index());
+}

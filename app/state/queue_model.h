@@ -1,0 +1,20 @@
+#pragma once
+
+#include "state/link_list_model.h"
+
+class QueueNotifier;
+
+// The play queue as views list it, the current entry marked.
+class QueueModel : public LinkListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for its views")
+
+public:
+    explicit QueueModel(QueueNotifier &queue, QObject *parent = nullptr);
+
+private:
+    void update();
+
+    QueueNotifier &m_queue;
+};

@@ -1,0 +1,100 @@
+#include "state/router.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct RouteEntry {
+    Router::Route route;
+    QString path;
+    QString screen;
+};
+
+const QList<RouteEntry> &routes()
+{
+    static const QList<RouteEntry> table{
+        {Router::Route::Home, u"/"_s, u"screens/HomeScreen.qml"_s},
+        {Router::Route::Paste, u"/paste"_s, u"screens/HomeScreen.qml"_s},
+        {Router::Route::Player, u"/play"_s, u"player/PlayerScreen.qml"_s},
+        {Router::Route::History, u"/history"_s, u"screens/HistoryScreen.qml"_s},
+        {Router::Route::Queue, u"/queue"_s, u"screens/QueueScreen.qml"_s},
+        {Router::Route::Settings, u"/settings"_s, u"screens/SettingsScreen.qml"_s},
+    };
+    return table;
+}
+
+const RouteEntry &entryOf(Router::Route route)
+{
+    for (const RouteEntry &entry : routes()) {
+        if (entry.route == route)
+            return entry;
+    }
+    return routes().first();
+}
+
+} // namespace
+
+Router::Router(QObject *parent) : QObject(parent), m_stack{Route::Home} {}
+
+Router::Route Router::routeOf(const QString &path)
+{
+    for (const RouteEntry &entry : routes()) {
+        if (entry.path == path)
+            return entry.route;
+    }
+    return Route::Home;
+}
+
+QString Router::pathOf(Route route)
+{
+    return entryOf(route).path;
+}
+
+QString Router::screenFor(Route route)
+{
+    return entryOf(route).screen;
+}
+
+QVariantMap Router::screenProperties(Route route)
+{
+    if (route == Route::Paste)
+        return {{u"autoPaste"_s, true}};
+    return {};
+}
+
+void Router::push(Route route)
+{
+    m_stack.append(route);
+    emit pushed(route);
+}
+
+void Router::go(Route route)
+{
+    m_stack = {route};
+    emit wentTo(route);
+}
+
+void Router::pop()
+{
+    if (!canPop())
+        return;
+    m_stack.removeLast();
+    emit popped();
+}
+
+void Router::back()
+{
+    if (canPop())
+        pop();
+    else
+        go(Route::Home);
+}
+
+void Router::open(const QString &path)
+{
+    const Route route = routeOf(path);
+    if (path == pathOf(Route::Home))
+        go(route);
+    else
+        push(route);
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillmoor
+
+// Brand (home), History and Settings. The tooltips stay English in every language.
+ToolBar {
+    background: Rectangle { color: Theme.topBar }
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.margin
+        Brand {
+            objectName: "brand"
+            TapHandler { onTapped: App.router.go(Router.Home) }
+        }
+        Item { Layout.fillWidth: true }
+        ToolButton {
+            objectName: "historyButton"
+            icon.source: Theme.iconUrl("history")
+            ToolTip.text: "History"
+            ToolTip.visible: hovered
+            onClicked: App.router.push(Router.History)
+        }
+        ToolButton {
+            objectName: "settingsButton"
+            icon.source: Theme.iconUrl("settings")
+            ToolTip.text: "Settings"
+            ToolTip.visible: hovered
+            onClicked: App.router.push(Router.Settings)
+        }
+        Item { implicitWidth: 4 }
+    }
+}

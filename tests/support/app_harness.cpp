@@ -1,0 +1,70 @@
+#include "support/app_harness.h"
+
+#include "bridges/widgets_bridge.h"
+#include "shell/main_window.h"
+#include "support/notify_without_bus.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+AppHarness::AppHarness(Endpoints endpoints)
+    : prefs(dir.filePath(u"preferences.json"_s)),
+      state(prefs, QLocale(u"en_US"_s)),
+      notify(notifyWithoutBus(dir.path())),
+      app(state, clipboard, *notify, WidgetsBridge::instance(),
+          [this](const QUrl &url) {
+              opened.append(url);
+              return true;
+          },
+          std::move(endpoints))
+{
+    prefs.open();
+    loadMainWindow(engine, app);
+}
+
+QQuickWindow *AppHarness::window() const
+{
+    const auto roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+}
+
+QQuickItem *AppHarness::screen() const
+{
+    auto *stack = window()->findChild<QQuickItem *>(u"screens"_s);
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+void AppHarness::waitForScreens() const
+{
+    auto *stack = window()->findChild<QQuickItem *>(u"screens"_s);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+}
+
+void AppHarness::click(QQuickItem *item) const
+{
+    QVERIFY(item);
+    waitForScreens();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void AppHarness::screenshot(const QString &name) const
+{
+    const QString folder = QString::fromUtf8(QUILLMOOR_SCREENSHOTS);
+    QDir().mkpath(folder);
+    waitForScreens();
+    QVERIFY(window()->grabWindow().save(folder + u'/' + name));
+}
+
+QQuickItem *AppHarness::findItem(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
