@@ -20,15 +20,15 @@ QHttpServerResponse pageFile(const QString &name)
 
 } // namespace
 
-QuillmoorService::QuillmoorService(ResolveUpstream upstream) : resolver(std::move(upstream))
+QuillmoorService::QuillmoorService(ResolveUpstream upstream) : m_resolver(std::move(upstream))
 {
-    server.route(u"/player"_s, QHttpServerRequest::Method::Get,
+    m_server.route(u"/player"_s, QHttpServerRequest::Method::Get,
                  [] { return pageFile(u"index.html"_s); });
-    server.route(u"/player/<arg>"_s, QHttpServerRequest::Method::Get,
+    m_server.route(u"/player/<arg>"_s, QHttpServerRequest::Method::Get,
                  [](const QString &name) { return pageFile(name); });
-    server.route(u"/resolve_link"_s, QHttpServerRequest::Method::Get,
+    m_server.route(u"/resolve_link"_s, QHttpServerRequest::Method::Get,
                  [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-                     resolver.answer(request, std::move(responder));
+                     m_resolver.answer(request, std::move(responder));
                  });
 }
 
@@ -38,13 +38,13 @@ bool QuillmoorService::listen(const QHostAddress &address, quint16 port)
     // logs it.
     auto listening = std::make_unique<QTcpServer>();
     if (!listening->listen(address, port)) {
-        error = listening->errorString();
+        m_error = listening->errorString();
         return false;
     }
     const quint16 bound = listening->serverPort();
-    server.bind(listening.release());  // which takes it as its child
-    base.setScheme(u"http"_s);
-    base.setHost(address.toString());
-    base.setPort(bound);
+    m_server.bind(listening.release());  // which takes it as its child
+    m_base.setScheme(u"http"_s);
+    m_base.setHost(address.toString());
+    m_base.setPort(bound);
     return true;
 }

@@ -18,14 +18,14 @@ public:
     bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
 
     // Why the last listen() failed.
-    QString errorString() const { return error; }
+    QString errorString() const { return m_error; }
 
     // "http://<address>:<port>" once listening, empty before.
-    QUrl baseUrl() const { return base; }
+    QUrl baseUrl() const { return m_base; }
 
 private:
-    ResolveEndpoint resolver;  // before the server, which must go first
-    QHttpServer server;
-    QUrl base;
-    QString error;
+    ResolveEndpoint m_resolver;  // before the server, which must go first
+    QHttpServer m_server;
+    QUrl m_base;
+    QString m_error;
 };

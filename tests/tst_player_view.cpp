@@ -174,14 +174,14 @@ const char earlyPage[] = R"html(<!doctype html>
 // leave the machine.
 class StandInRedirect : public QWebEngineUrlRequestInterceptor {
 public:
-    explicit StandInRedirect(QUrl standIns) : standIns(std::move(standIns)) {}
+    explicit StandInRedirect(QUrl standIns) : m_standIns(std::move(standIns)) {}
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
         if (url.host() == u"127.0.0.1")
             return;
-        QUrl to = standIns;
+        QUrl to = m_standIns;
         if (url.host() == u"www.youtube.com" && url.path() == u"/iframe_api") {
             to.setPath(u"/iframe_api"_s);
         } else if (url.host() == u"www.tiktok.com" && url.path().startsWith(u"/player/v1/")) {
@@ -195,7 +195,7 @@ public:
     }
 
 private:
-    QUrl standIns;
+    QUrl m_standIns;
 };
 
 // A PlayerView in a window of its own, with what it reported.
@@ -273,48 +273,48 @@ private slots:
     void platformPlayer();
 
 private:
-    QUrl elsewhereUrl(const QString &path) const { return elsewhere.base().resolved(QUrl(path)); }
-    QUrl pageFor(const ParsedLink &link) const { return playerPageUrl(page.baseUrl(), link); }
+    QUrl elsewhereUrl(const QString &path) const { return m_elsewhere.base().resolved(QUrl(path)); }
+    QUrl pageFor(const ParsedLink &link) const { return playerPageUrl(m_page.baseUrl(), link); }
     QUrl pageForFile(const QString &file) const
     {
         return pageFor({Platform::genericVideo, elsewhereUrl(u"media/"_s + file).toString()});
     }
 
-    QuillmoorService page;
-    MediaServer elsewhere;
-    std::unique_ptr<StandInRedirect> redirect;
-    QQmlEngine engine;
+    QuillmoorService m_page;
+    MediaServer m_elsewhere;
+    std::unique_ptr<StandInRedirect> m_redirect;
+    QQmlEngine m_engine;
 };
 
 void TestPlayerView::initTestCase()
 {
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    QVERIFY(page.listen());
+    m_engine.addImportPath(u"qrc:/qt/qml"_s);
+    QVERIFY(m_page.listen());
 
     const auto reply = [](const char *mimeType, const QString &body) {
         return QHttpServerResponse(mimeType, body.toUtf8());
     };
-    elsewhere.http.route(u"/iframe_api"_s, [reply] {
+    m_elsewhere.http.route(u"/iframe_api"_s, [reply] {
         return reply("text/javascript", QString::fromLatin1(youTubeStandIn).arg(youTubeId));
     });
-    elsewhere.http.route(u"/player/v1/<arg>"_s, [reply](const QString &) {
+    m_elsewhere.http.route(u"/player/v1/<arg>"_s, [reply](const QString &) {
         return reply("text/html", QString::fromLatin1(tikTokStandIn).arg(tikTokId));
     });
-    elsewhere.http.route(u"/qwebchannel.js"_s, [] {
+    m_elsewhere.http.route(u"/qwebchannel.js"_s, [] {
         QFile client(u":/qtwebchannel/qwebchannel.js"_s);
         client.open(QIODevice::ReadOnly);
         return QHttpServerResponse("text/javascript", client.readAll());
     });
-    elsewhere.http.route(u"/early"_s, [reply] {
+    m_elsewhere.http.route(u"/early"_s, [reply] {
         return reply("text/html", QString::fromLatin1(earlyPage));
     });
-    elsewhere.http.route(u"/foreign"_s, [reply] {
+    m_elsewhere.http.route(u"/foreign"_s, [reply] {
         return reply("text/html", QString::fromLatin1(foreignPage));
     });
-    QVERIFY(elsewhere.listening());
+    QVERIFY(m_elsewhere.listening());
 
-    redirect = std::make_unique<StandInRedirect>(elsewhere.base());
-    QQuickWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(redirect.get());
+    m_redirect = std::make_unique<StandInRedirect>(m_elsewhere.base());
+    QQuickWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(m_redirect.get());
 }
 
 void TestPlayerView::cleanupTestCase()
@@ -334,7 +334,7 @@ void TestPlayerView::playsFileToItsEnd_data()
 void TestPlayerView::playsFileToItsEnd()
 {
     QFETCH(QString, file);
-    Player player(engine, pageForFile(file));
+    Player player(m_engine, pageForFile(file));
     QCOMPARE(player.ready->size(), 1);
     QVERIFY(player.handle);
     player.handle->play();  // long before the page loads
@@ -349,7 +349,7 @@ void TestPlayerView::playsFileToItsEnd()
 
 void TestPlayerView::pauseAndPlayReachThePage()
 {
-    Player player(engine, pageForFile(u"clip-60s.webm"_s));
+    Player player(m_engine, pageForFile(u"clip-60s.webm"_s));
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!player.ticks().isEmpty(), loadTimeout);
     static const QRegularExpression tick(uR"(^tick:\d+\.\d$)"_s);
@@ -365,7 +365,7 @@ void TestPlayerView::pauseAndPlayReachThePage()
 // channel is up, in order.
 void TestPlayerView::keepsEarlyMessagesInOrder()
 {
-    Player player(engine, elsewhereUrl(u"early"_s));
+    Player player(m_engine, elsewhereUrl(u"early"_s));
     QTRY_COMPARE_WITH_TIMEOUT(player.events->size(), 3, loadTimeout);
     QCOMPARE(player.states(), (QStringList{u"one"_s, u"two"_s}));
     QCOMPARE(player.ticks(), QStringList{u"tick:0.5"_s});
@@ -375,7 +375,7 @@ void TestPlayerView::keepsEarlyMessagesInOrder()
 // through the raw channel transport is dropped.
 void TestPlayerView::dropsMessagesOfOtherPages()
 {
-    Player player(engine, pageForFile(u"clip-60s.webm"_s));
+    Player player(m_engine, pageForFile(u"clip-60s.webm"_s));
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
 
     player.webView()->setProperty("url", elsewhereUrl(u"foreign"_s));
@@ -397,7 +397,7 @@ void TestPlayerView::platformPlayer()
 {
     QFETCH(int, platform);
     QFETCH(QString, id);
-    Player player(engine, pageFor({Platform(platform), QString(), id}));
+    Player player(m_engine, pageFor({Platform(platform), QString(), id}));
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
     player.handle->pause();
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPaused, loadTimeout);

@@ -48,19 +48,19 @@ class ChannelEndpoint : public QObject {
 
 public:
     explicit ChannelEndpoint(std::function<void(const QString &)> receiver, QObject *parent)
-        : QObject(parent), receiver(std::move(receiver))
+        : QObject(parent), m_receiver(std::move(receiver))
     {
     }
 
-    Q_INVOKABLE void postMessage(const QString &message) { receiver(message); }
+    Q_INVOKABLE void postMessage(const QString &message) { m_receiver(message); }
 
 private:
-    std::function<void(const QString &)> receiver;
+    std::function<void(const QString &)> m_receiver;
 };
 
 class IoHandle : public PlayerHandle {
 public:
-    IoHandle(QObject *view, QObject *parent) : PlayerHandle(parent), view(view) {}
+    IoHandle(QObject *view, QObject *parent) : PlayerHandle(parent), m_view(view) {}
 
     void play() override { run(u"play"_s); }
     void pause() override { run(u"pause"_s); }
@@ -69,14 +69,14 @@ private:
     // The guard makes the command a no-op until the page has defined window.dp.
     void run(const QString &command)
     {
-        if (!view)
+        if (!m_view)
             return;
         const QString script = u"window.dp && window.dp."_s + command
                                + u" && window.dp."_s + command + u"()"_s;
-        QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script));
+        QMetaObject::invokeMethod(m_view, "runJavaScript", Q_ARG(QString, script));
     }
 
-    QPointer<QObject> view;  // the view's web view; gone with the view
+    QPointer<QObject> m_view;  // the view's web view; gone with the view
 };
 
 } // namespace
@@ -111,12 +111,12 @@ PlayerViewState::PlayerViewState(QObject *parent) : QObject(parent) {}
 
 void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
 {
-    this->view = view;
-    pageOrigin = webOrigin(pageUrl);
+    m_view = view;
+    m_pageOrigin = webOrigin(pageUrl);
 
     QWebEngineScript script;
     script.setName(u"quillmoor-dp"_s);
-    script.setSourceCode(channelScript(pageOrigin));
+    script.setSourceCode(channelScript(m_pageOrigin));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
@@ -141,7 +141,7 @@ void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
 void PlayerViewState::receive(const QString &message)
 {
     // The web engine takes channel messages from the top-level page only; it must be ours.
-    if (!view || webOrigin(view->property("url").toUrl()) != pageOrigin)
+    if (!m_view || webOrigin(m_view->property("url").toUrl()) != m_pageOrigin)
         return;
     if (const std::optional<QString> type = pageEventType(message))
         emit event(*type);

@@ -50,6 +50,6 @@ signals:
 private:
     void receive(const QString &message);
 
-    QPointer<QObject> view;  // the WebEngineView
-    QString pageOrigin;      // as location.origin spells it
+    QPointer<QObject> m_view;  // the WebEngineView
+    QString m_pageOrigin;      // as location.origin spells it
 };
