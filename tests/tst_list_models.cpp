@@ -4,9 +4,9 @@
 #include "state/queue_model.h"
 #include "state/state.h"
 #include "support/sample_links.h"
+#include "support/scratch_store.h"
 
 #include <QAbstractItemModelTester>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -79,22 +79,14 @@ private slots:
     void historyRows();
 
 private:
-    std::unique_ptr<PreferenceStore> openStore();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchStore> m_store;
 };
 
 void TestListModels::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-}
-
-std::unique_ptr<PreferenceStore> TestListModels::openStore()
-{
-    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_s));
-    store->open();
-    return store;
+    m_store = std::make_unique<ScratchStore>();
+    QVERIFY(m_store->valid());
 }
 
 void TestListModels::queueRows_data()
@@ -136,7 +128,7 @@ void TestListModels::queueRows()
     QFETCH(QStringList, told);
     QFETCH(int, current);
 
-    auto store = openStore();
+    auto store = m_store->open();
     QueueNotifier queue(*store);
     queue.start({u"a"_s, u"b"_s, u"c"_s, u"d"_s});
     queue.next();
@@ -157,7 +149,7 @@ void TestListModels::queueRows()
 
 void TestListModels::queueRolesDescribeEachRow()
 {
-    auto store = openStore();
+    auto store = m_store->open();
     QueueNotifier queue(*store);
     queue.start({u"https://www.tiktok.com/@a/video/7234567890123"_s, u"https://youtu.be/dQw4w9WgXcQ"_s,
                  u"https://cdn.example/a.mp4"_s, u"https://fb.watch/x/"_s});
@@ -175,7 +167,7 @@ void TestListModels::queueAfterRestart()
 {
     QStringList links = queuedLinks(5);
     {
-        auto store = openStore();
+        auto store = m_store->open();
         QueueNotifier queue(*store);
         queue.start(links);
         queue.next();
@@ -184,7 +176,7 @@ void TestListModels::queueAfterRestart()
     }
     links.prepend(links.takeLast());
 
-    auto store = openStore();
+    auto store = m_store->open();
     QueueNotifier queue(*store);
     QueueModel model(queue);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -235,7 +227,7 @@ void TestListModels::historyRows()
     QFETCH(QStringList, told);
     QFETCH(QStringList, rows);
 
-    auto store = openStore();
+    auto store = m_store->open();
     RecentNotifier recent(*store);
     for (int n = watched; n >= 1; --n)
         recent.add(link(n));

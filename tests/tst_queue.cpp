@@ -1,9 +1,9 @@
 #include "platform/preference_store.h"
 #include "state/queue.h"
 #include "state/state.h"
+#include "support/scratch_store.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -37,26 +37,18 @@ private slots:
     void snapshotSurvivesRestart();
 
 private:
-    std::unique_ptr<PreferenceStore> openStore();
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchStore> m_store;
 };
 
 void TestQueue::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-}
-
-std::unique_ptr<PreferenceStore> TestQueue::openStore()
-{
-    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_s));
-    store->open();
-    return store;
+    m_store = std::make_unique<ScratchStore>();
+    QVERIFY(m_store->valid());
 }
 
 void TestQueue::freshInstallIsEmpty()
 {
-    auto store = openStore();
+    auto store = m_store->open();
     QueueNotifier queue(*store);
     QCOMPARE(queue.value().items, QStringList());
     QCOMPARE(queue.value().index, -1);
@@ -85,7 +77,7 @@ void TestQueue::loadsAsStored()
     QFETCH(std::optional<QString>, current);
     QFETCH(int, left);
 
-    auto store = openStore();
+    auto store = m_store->open();
     store->setStringList(PrefKey::queue, links(u"abc"_s));
     if (storeIndex)
         store->setInteger(PrefKey::queueIndex, storedIndex);
@@ -171,7 +163,7 @@ void TestQueue::operations()
     QFETCH(QString, after);
     QFETCH(int, afterIndex);
 
-    auto store = openStore();
+    auto store = m_store->open();
     store->setStringList(PrefKey::queue, links(before));
     store->setInteger(PrefKey::queueIndex, beforeIndex);
     QueueNotifier queue(*store);
@@ -195,13 +187,13 @@ void TestQueue::operations()
 void TestQueue::snapshotSurvivesRestart()
 {
     {
-        auto store = openStore();
+        auto store = m_store->open();
         StateContainer state(*store);
         QueueNotifier &queue = state.queueProvider();
         queue.start({u"https://youtu.be/aaaaaa"_s, u"https://youtu.be/bbbbbb"_s});
         QVERIFY(queue.next());
     }
-    auto store = openStore();
+    auto store = m_store->open();
     StateContainer state(*store);
     const QueueState &restored = state.queueProvider().value();
     QCOMPARE(restored.items, QStringList({u"https://youtu.be/aaaaaa"_s, u"https://youtu.be/bbbbbb"_s}));

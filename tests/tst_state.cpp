@@ -1,9 +1,9 @@
 #include "platform/preference_store.h"
 #include "state/state.h"
 #include "state/string_table.h"
+#include "support/scratch_store.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -28,21 +28,13 @@ private slots:
 
 private:
     // A store over the test's file, as a fresh start of the app would open it.
-    std::unique_ptr<PreferenceStore> openStore();
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchStore> m_store;
 };
 
 void TestState::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-}
-
-std::unique_ptr<PreferenceStore> TestState::openStore()
-{
-    auto store = std::make_unique<PreferenceStore>(m_dir->filePath(u"preferences.json"_s));
-    store->open();
-    return store;
+    m_store = std::make_unique<ScratchStore>();
+    QVERIFY(m_store->valid());
 }
 
 void TestState::languageWithoutStoredChoice_data()
@@ -62,7 +54,7 @@ void TestState::languageWithoutStoredChoice()
 {
     QFETCH(QString, locale);
     QFETCH(QString, lang);
-    auto store = openStore();
+    auto store = m_store->open();
     StateContainer state(*store, QLocale(locale));
     QCOMPARE(state.langProvider().value(), lang);
     QCOMPARE(store->string(PrefKey::lang), std::nullopt); // deciding stores nothing
@@ -78,7 +70,7 @@ void TestState::storedLanguageWins_data()
 void TestState::storedLanguageWins()
 {
     QFETCH(QString, stored);
-    auto store = openStore();
+    auto store = m_store->open();
     store->setString(PrefKey::lang, stored);
     StateContainer state(*store, QLocale(u"fr_FR"_s));
     QCOMPARE(state.langProvider().value(), stored);
@@ -87,7 +79,7 @@ void TestState::storedLanguageWins()
 void TestState::languageChoiceSurvivesRestart()
 {
     {
-        auto store = openStore();
+        auto store = m_store->open();
         StateContainer state(*store, QLocale(u"fr_FR"_s));
         QCOMPARE(state.langProvider().value(), u"fr"_s);
         QSignalSpy changed(&state.langProvider(), &LangNotifier::changed);
@@ -95,14 +87,14 @@ void TestState::languageChoiceSurvivesRestart()
         QCOMPARE(changed.count(), 1);
         QCOMPARE(state.langProvider().value(), u"en"_s);
     }
-    auto store = openStore();
+    auto store = m_store->open();
     StateContainer state(*store, QLocale(u"fr_FR"_s));
     QCOMPARE(state.langProvider().value(), u"en"_s);
 }
 
 void TestState::translateFollowsLanguage()
 {
-    auto store = openStore();
+    auto store = m_store->open();
     StateContainer state(*store, QLocale(u"fr_FR"_s));
     Translator &t = state.tProvider();
     const Translate french = t.value();
@@ -119,7 +111,7 @@ void TestState::translateFollowsLanguage()
 
 void TestState::historyAddMovesToFront()
 {
-    auto store = openStore();
+    auto store = m_store->open();
     store->setStringList(PrefKey::recent, {u"a"_s, u"b"_s, u"a"_s, u"c"_s});
     StateContainer state(*store);
     RecentNotifier &recent = state.recentProvider();
@@ -136,7 +128,7 @@ void TestState::historyAddMovesToFront()
 
 void TestState::historyKeepsTwelve()
 {
-    auto store = openStore();
+    auto store = m_store->open();
     StateContainer state(*store);
     RecentNotifier &recent = state.recentProvider();
     QCOMPARE(recent.value(), QStringList());
@@ -151,14 +143,14 @@ void TestState::historyKeepsTwelve()
 void TestState::historyClearRemovesKey()
 {
     {
-        auto store = openStore();
+        auto store = m_store->open();
         StateContainer state(*store);
         state.recentProvider().add(u"https://youtu.be/abcdefg"_s);
         state.recentProvider().clear();
         QCOMPARE(state.recentProvider().value(), QStringList());
         QCOMPARE(store->stringList(PrefKey::recent), std::nullopt);
     }
-    auto store = openStore();
+    auto store = m_store->open();
     StateContainer state(*store);
     QCOMPARE(state.recentProvider().value(), QStringList());
 }
@@ -166,13 +158,13 @@ void TestState::historyClearRemovesKey()
 void TestState::weeklySwitch()
 {
     {
-        auto store = openStore();
+        auto store = m_store->open();
         StateContainer state(*store);
         QCOMPARE(state.weeklyProvider().value(), true);
         state.weeklyProvider().set(false);
         QCOMPARE(state.weeklyProvider().value(), false);
     }
-    auto store = openStore();
+    auto store = m_store->open();
     QCOMPARE(store->boolean(PrefKey::weeklyNudge), false);
     StateContainer state(*store);
     QCOMPARE(state.weeklyProvider().value(), false);
@@ -180,7 +172,7 @@ void TestState::weeklySwitch()
 
 void TestState::playingStartsFalse()
 {
-    auto store = openStore();
+    auto store = m_store->open();
     {
         StateContainer state(*store);
         state.playingProvider().set(true);
@@ -191,7 +183,7 @@ void TestState::playingStartsFalse()
 
 void TestState::cellsAreMadeOnce()
 {
-    auto store = openStore();
+    auto store = m_store->open();
     StateContainer state(*store);
     QCOMPARE(&state.queueProvider(), &state.queueProvider());
     QCOMPARE(&state.tProvider(), &state.tProvider());
