@@ -122,7 +122,7 @@ QCoro::Task<> Notify::takeTurn()
 void Notify::endTurn()
 {
     m_serviceBusy = false;
-    emit turnFree(QPrivateSignal());
+    emit turnFree();
 }
 
 void Notify::onClicked(uint serverId)

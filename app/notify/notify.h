@@ -57,7 +57,7 @@ public:
 
 signals:
     // The turn of takeTurn() is free again.
-    void turnFree(QPrivateSignal);
+    void turnFree();
 
 private:
     // Waits for init(), then shows notification `id` in place of the one shown before.
