@@ -1,12 +1,14 @@
 #include "core/links.h"
 #include "player/player_view_io.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 // The two wire contracts of the player page, without a web engine: the event type that a page
-// message yields, and the page address built for a link.
+// message yields, and the page address built for a link; and which of the page's requests for
+// a new window open a link outside the app.
 class TestPlayerIo : public QObject {
     Q_OBJECT
 
@@ -15,6 +17,8 @@ private slots:
     void eventType();
     void pageUrl_data();
     void pageUrl();
+    void newWindows_data();
+    void newWindows();
 };
 
 void TestPlayerIo::eventType_data()
@@ -39,6 +43,8 @@ void TestPlayerIo::eventType_data()
     QTest::newRow("Arabic-Indic digit") << u"{\"dp\":true,\"type\":\"tick:\u0663\"}"_s
                                         << QString();
     QTest::newRow("empty type") << u"{\"dp\":true,\"type\":\"\"}"_s << QString();
+    QTest::newRow("an error") << u"{\"dp\":true,\"type\":\"error:embedding_refused\"}"_s
+                              << u"error:embedding_refused"_s;
     QTest::newRow("a dropped one, then a good one")
         << u"{\"dp\":true,\"type\":\"bad type\"} {\"dp\":true,\"type\":\"ended\"}"_s
         << u"ended"_s;
@@ -103,6 +109,33 @@ void TestPlayerIo::pageUrl()
     const QUrl page = playerPageUrl(base, link);
     QCOMPARE(page.toString(QUrl::FullyEncoded), address);
     QCOMPARE(QString::fromLatin1(page.toEncoded()), address);
+}
+
+void TestPlayerIo::newWindows_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("userInitiated");
+    QTest::addColumn<bool>("opened");
+    const QUrl watch(u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_s);
+    QTest::newRow("a click on a web link") << watch << true << true;
+    QTest::newRow("plain http") << QUrl(u"http://example.com/"_s) << true << true;
+    QTest::newRow("opened by a script") << watch << false << false;
+    QTest::newRow("a file") << QUrl(u"file:///etc/passwd"_s) << true << false;
+    QTest::newRow("a script address") << QUrl(u"javascript:alert(1)"_s) << true << false;
+    QTest::newRow("another scheme") << QUrl(u"tiktok://video/1"_s) << true << false;
+}
+
+void TestPlayerIo::newWindows()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, userInitiated);
+    QFETCH(bool, opened);
+    PlayerViewState io;
+    QSignalSpy links(&io, &PlayerViewState::linkOpened);
+    io.newWindowRequested(url, userInitiated);
+    QCOMPARE(links.count(), opened ? 1 : 0);
+    if (opened)
+        QCOMPARE(links.first().first().toUrl(), url);
 }
 
 QTEST_APPLESS_MAIN(TestPlayerIo)

@@ -1,8 +1,10 @@
+#include "platform/full_screen.h"
 #include "service/quillmoor_service.h"
 #include "state/queue.h"
 #include "state/router.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
+#include "support/platform_stand_ins.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -10,54 +12,118 @@
 
 using namespace Qt::StringLiterals;
 
-// The player screen end to end: the app's own page server, the real web engine, two local
-// clips in the queue.
+// The player screen end to end, in the real window under a window manager: the app's own page
+// server, the real web engine, local clips and the platforms' stand-ins.
 class TestPlayerScreen : public QObject {
     Q_OBJECT
 
+public:
+    explicit TestPlayerScreen(quint16 standInPort) : m_platforms(standInPort) {}
+
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
     void playsThroughTheQueue();
+    void videoFillsTheWindow();
+    void errorsAreShown_data();
+    void errorsAreShown();
+    void errorInBothLanguages();
+    void failingEntryGivesWayToTheNext();
+    void fullScreenFromThePage();
+    void fullScreenByKey();
+    void linksInsideThePlayerOpenOutside();
 
 private:
-    static QString text(AppHarness &harness, const QString &objectName)
-    {
-        QQuickItem *item = harness.find(objectName);
-        return item ? item->property("text").toString() : QString();
-    }
+    // The harness on the player screen for `links`, in a 1280 x 800 window.
+    void play(const QStringList &links);
+    QString text(const QString &objectName) const;
+    bool shown(const QString &objectName) const;
+    QQuickWindow *window() const { return m_harness->window(); }
+    // Clicks the middle of the video's frame, `count` times in a row.
+    void clickVideo(int count = 1);
+
+    QuillmoorService m_pages;
+    MediaServer m_media;
+    PlatformStandIns m_platforms;
+    std::unique_ptr<AppHarness> m_harness;
 };
+
+void TestPlayerScreen::initTestCase()
+{
+    QVERIFY(m_pages.listen());
+    QVERIFY(m_media.listening());
+    QVERIFY(m_platforms.listening());
+}
+
+void TestPlayerScreen::init()
+{
+    m_harness = std::make_unique<AppHarness>(Endpoints{QUrl(), m_pages.baseUrl()});
+}
+
+void TestPlayerScreen::cleanup()
+{
+    m_harness.reset();
+}
+
+void TestPlayerScreen::play(const QStringList &links)
+{
+    window()->resize(1280, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    m_harness->state.queueProvider().start(links);
+    m_harness->app.router()->showPlayer();
+    QTRY_COMPARE(m_harness->screen()->objectName(), u"playerScreen"_s);
+}
+
+QString TestPlayerScreen::text(const QString &objectName) const
+{
+    QQuickItem *item = m_harness->find(objectName);
+    return item ? item->property("text").toString() : QString();
+}
+
+bool TestPlayerScreen::shown(const QString &objectName) const
+{
+    QQuickItem *item = m_harness->find(objectName);
+    return item && item->isVisible();
+}
+
+void TestPlayerScreen::clickVideo(int count)
+{
+    QQuickItem *frame = m_harness->find(u"playerFrame"_s);
+    QVERIFY(frame);
+    const QPoint centre = frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2)).toPoint();
+    // The pointer comes over the video first, as a person's would: the web engine routes a
+    // click to the frame under the pointer.
+    QTest::mouseMove(window(), centre);
+    for (int n = 0; n < count; ++n)
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre);
+}
 
 void TestPlayerScreen::playsThroughTheQueue()
 {
-    QuillmoorService pages;
-    QVERIFY(pages.listen());
-    MediaServer media;
-    QVERIFY(media.listening());
-    const QString first = media.url(u"clip-3s.webm"_s).toString();
+    const QString first = m_media.url(u"clip-3s.webm"_s).toString();
     const QString second = first + u"?again"_s;
-
-    AppHarness harness(Endpoints{QUrl(), pages.baseUrl()});
-    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    harness.state.queueProvider().start({first, second});
-    harness.app.router()->push(Router::Route::Player);
-    QTRY_COMPARE(harness.screen()->objectName(), u"playerScreen"_s);
+    play({first, second});
+    AppHarness &harness = *m_harness;
 
     // Playing, then paused and resumed from the controls.
     QTRY_VERIFY_WITH_TIMEOUT(harness.state.playingProvider().value(), 30000);
-    QCOMPARE(text(harness, u"toggleButton"_s), u"Pause"_s);
-    QCOMPARE(text(harness, u"nextButton"_s), u"Next (1)"_s);
+    QCOMPARE(text(u"toggleButton"_s), u"Pause"_s);
+    QCOMPARE(text(u"nextButton"_s), u"Next (1)"_s);
     harness.screenshot(u"player.png"_s);
     QMetaObject::invokeMethod(harness.find(u"toggleButton"_s), "clicked");
     QTRY_VERIFY_WITH_TIMEOUT(!harness.state.playingProvider().value(), 10000);
-    QCOMPARE(text(harness, u"toggleButton"_s), u"Play"_s);
+    QCOMPARE(text(u"toggleButton"_s), u"Play"_s);
     QMetaObject::invokeMethod(harness.find(u"toggleButton"_s), "clicked");
     QTRY_VERIFY_WITH_TIMEOUT(harness.state.playingProvider().value(), 10000);
-    QTRY_COMPARE(text(harness, u"toggleButton"_s), u"Pause"_s);
+    QTRY_COMPARE(text(u"toggleButton"_s), u"Pause"_s);
 
     // The clip ends: the second link's page plays, and ending it ends the queue.
     QTRY_COMPARE_WITH_TIMEOUT(harness.state.queueProvider().value().index, 1, 30000);
     QTRY_COMPARE(harness.state.recentProvider().value().value(0), second);
-    QCOMPARE(text(harness, u"nextButton"_s), u"Next"_s);
-    QObject *notice = harness.window()->findChild<QObject *>(u"notice"_s);
+    QCOMPARE(text(u"nextButton"_s), u"Next"_s);
+    QObject *notice = window()->findChild<QObject *>(u"notice"_s);
     QVERIFY(notice);
     QTRY_VERIFY_WITH_TIMEOUT(notice->property("visible").toBool(), 30000);
     QCOMPARE(notice->property("text").toString(), u"End of the queue."_s);
@@ -65,11 +131,174 @@ void TestPlayerScreen::playsThroughTheQueue()
     QCOMPARE(harness.state.recentProvider().value(), QStringList({second, first}));
 }
 
+// In a 1280 x 800 window the video is far wider than the other screens' column, keeps its
+// aspect ratio, and leaves the badges, the note and the controls in sight without scrolling.
+void TestPlayerScreen::videoFillsTheWindow()
+{
+    play({m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    m_harness->waitForScreens();
+    QQuickItem *frame = m_harness->find(u"playerFrame"_s);
+    QVERIFY(frame->width() > 720);  // the other screens' column
+    QVERIFY(qAbs(frame->width() / frame->height() - 16.0 / 9.0) < 0.01);
+    // As large as the room allows: as wide or as tall as it.
+    QQuickItem *stage = frame->parentItem();
+    QVERIFY(qFuzzyCompare(frame->width(), stage->width()) || qFuzzyCompare(frame->height(), stage->height()));
+    for (const QString &name : {u"badgeRow"_s, u"playerNote"_s, u"playerControls"_s}) {
+        QQuickItem *item = m_harness->find(name);
+        QVERIFY2(item && item->isVisible(), qPrintable(name));
+        const QRectF onScreen = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QVERIFY2(onScreen.bottom() <= window()->height(), qPrintable(name));
+    }
+
+    // A portrait TikTok is as tall as the room allows, 9:16.
+    m_harness->state.queueProvider().start(
+        {u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokId});
+    QTRY_VERIFY(qAbs(frame->width() / frame->height() - 9.0 / 16.0) < 0.01);
+    QVERIFY(frame->height() > 400);
+}
+
+void TestPlayerScreen::errorsAreShown_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a file that is not there")
+        << m_media.url(u"missing.webm"_s).toString()
+        << u"It may have been removed or made private. Open it on the site to check."_s;
+    QTest::newRow("a YouTube video that may not be embedded")
+        << u"https://youtu.be/Yt_error_150"_s
+        << u"Its owner doesn't let it play in other apps. Open it on the site to watch it."_s;
+    QTest::newRow("the TikTok player's error")
+        << u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokErrorId
+        << u"It may have been removed or made private. Open it on the site to check."_s;
+    QTest::newRow("a missing HLS playlist")
+        << m_media.url(u"missing.m3u8"_s).toString()
+        << u"It may have been removed or made private. Open it on the site to check."_s;
+}
+
+void TestPlayerScreen::errorsAreShown()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, why);
+    play({link});
+    QTRY_VERIFY_WITH_TIMEOUT(shown(u"playerError"_s), 30000);
+    QCOMPARE(text(u"errorTitle"_s), u"This video can't be played"_s);
+    QCOMPARE(text(u"errorText"_s), why);
+    // Nothing plays, and no control says otherwise.
+    QVERIFY(!m_harness->state.playingProvider().value());
+    QVERIFY(!shown(u"toggleButton"_s));
+    QVERIFY(!shown(u"errorNext"_s));
+    QVERIFY(!shown(u"countdown"_s));
+
+    m_harness->click(m_harness->find(u"errorOpenOriginal"_s));
+    QCOMPARE(m_harness->opened, QList{QUrl(link)});
+
+    // Trying again loads the page again, which fails again.
+    m_harness->click(m_harness->find(u"errorRetry"_s));
+    QTRY_VERIFY(!shown(u"playerError"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(shown(u"playerError"_s), 30000);
+}
+
+void TestPlayerScreen::errorInBothLanguages()
+{
+    play({u"https://youtu.be/Yt_error_100"_s, m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(shown(u"playerError"_s), 30000);
+    QVERIFY(shown(u"errorNext"_s));
+    m_harness->click(m_harness->find(u"cancelCountdown"_s));
+    QTRY_VERIFY(!shown(u"countdown"_s));
+    m_harness->screenshot(u"player-error-en.png"_s);
+    m_harness->state.langProvider().set(u"fr"_s);
+    QTRY_COMPARE(text(u"errorTitle"_s), u"Impossible de lire cette vidéo"_s);
+    QCOMPARE(text(u"errorRetry"_s), u"Réessayer"_s);
+    m_harness->screenshot(u"player-error-fr.png"_s);
+}
+
+// A queue plays through: the failing entry shows why, counts down, and the next one plays.
+void TestPlayerScreen::failingEntryGivesWayToTheNext()
+{
+    const QString good = m_media.url(u"clip-60s.webm"_s).toString();
+    play({m_media.url(u"missing.webm"_s).toString(), good});
+    QTRY_VERIFY_WITH_TIMEOUT(shown(u"countdown"_s), 30000);
+    QCOMPARE(text(u"countdownText"_s), u"Next video in 5 s"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_harness->state.queueProvider().value().current(),
+                              std::optional(good), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QVERIFY(!shown(u"playerError"_s));
+    QVERIFY(shown(u"toggleButton"_s));
+}
+
+// The video's own full-screen control (a double click on it) takes the window full screen with
+// the video alone on black; Esc gives the window back as it was, maximised included.
+void TestPlayerScreen::fullScreenFromThePage()
+{
+    play({m_media.url(u"clip-60s.webm"_s).toString()});
+    window()->showMaximized();
+    QTRY_COMPARE(window()->visibility(), QWindow::Maximized);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    m_harness->waitForScreens();
+
+    clickVideo(2);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::FullScreen, 10000);
+    QVERIFY(m_harness->app.fullScreen()->active());
+    QTRY_VERIFY(!shown(u"backLink"_s));
+    QVERIFY(!shown(u"playerControls"_s));
+    QQuickItem *frame = m_harness->find(u"playerFrame"_s);
+    QTRY_COMPARE(frame->width(), qreal(window()->width()));
+
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::Maximized, 10000);
+    QVERIFY(!m_harness->app.fullScreen()->active());
+    QTRY_VERIFY(shown(u"playerControls"_s));
+}
+
+void TestPlayerScreen::fullScreenByKey()
+{
+    play({m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_COMPARE(window()->visibility(), QWindow::Windowed);
+    m_harness->waitForScreens();
+
+    QTest::keyClick(window(), Qt::Key_F);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::FullScreen, 10000);
+    QTest::keyClick(window(), Qt::Key_F11);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::Windowed, 10000);
+    QTest::keyClick(window(), Qt::Key_F11);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::FullScreen, 10000);
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::Windowed, 10000);
+
+    // Leaving the player leaves full screen too.
+    QTest::keyClick(window(), Qt::Key_F);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::FullScreen, 10000);
+    m_harness->app.router()->go(Router::Route::Home);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::Windowed, 10000);
+}
+
+// A link the user clicks inside the player opens in the browser; a window the player opens
+// by itself does not open at all, and the app never opens a web window of its own.
+void TestPlayerScreen::linksInsideThePlayerOpenOutside()
+{
+    play({u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokLinksId});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QVERIFY(m_harness->opened.isEmpty());  // the window its script asked for
+    m_harness->waitForScreens();
+    // The player's frame takes clicks once the web engine knows where it is on screen, a
+    // moment after it shows: click until one opens the link.
+    QVERIFY(QTest::qWaitFor([this] {
+        clickVideo();
+        return QTest::qWaitFor([this] { return !m_harness->opened.isEmpty(); }, 500);
+    }, 15000));
+    for (const QUrl &url : std::as_const(m_harness->opened))
+        QCOMPARE(url, QUrl(PlatformStandIns::creatorPage));
+    const auto windows = QGuiApplication::topLevelWindows();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWindow *w) { return w->isVisible(); }), 1);
+}
+
 int main(int argc, char *argv[])
 {
+    const quint16 standIns = PlatformStandIns::prepareWebEngine();
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
-    TestPlayerScreen test;
+    TestPlayerScreen test(standIns);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/full_screen.h"
 #include "player/app_pip.h"
 #include "state/queue.h"
 #include "support/fresh_state.h"
@@ -42,6 +43,12 @@ private slots:
     void asksForNotificationsOnlyForPlayableLinks();
     void badgesSpeakTheLanguage();
     void liveOpensTheOriginalOutside();
+    void errorsSayWhy_data();
+    void errorsSayWhy();
+    void errorMovesOnAfterTheCountdown();
+    void errorCountdownCanBeCancelled();
+    void errorOnTheLastEntryEndsTheQueue();
+    void tryingAgainLoadsTheSamePage();
 
 private:
     std::unique_ptr<PlayerState> makePlayer();
@@ -49,6 +56,7 @@ private:
     std::unique_ptr<FreshState> m_fresh;
     std::unique_ptr<AppPip> m_pip;
     std::unique_ptr<Notify> m_notify;
+    FullScreen m_fullScreen;  // of no window: it stays off
     QList<QUrl> m_opened;
 };
 
@@ -62,7 +70,7 @@ void TestPlayerState::init()
 
 std::unique_ptr<PlayerState> TestPlayerState::makePlayer()
 {
-    return std::make_unique<PlayerState>(m_fresh->state, *m_pip, *m_notify,
+    return std::make_unique<PlayerState>(m_fresh->state, *m_pip, *m_notify, m_fullScreen,
                                          QUrl(u"http://127.0.0.1:9/"_s), [this](const QUrl &url) {
                                              m_opened.append(url);
                                              return true;
@@ -226,6 +234,120 @@ void TestPlayerState::liveOpensTheOriginalOutside()
     QCOMPARE(player->page(), PlayerState::Page::Live);
     player->openOriginal();
     QCOMPARE(m_opened, QList{QUrl(live)});
+}
+
+void TestPlayerState::errorsSayWhy_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unavailable") << u"error:unavailable"_s << u"unavailable"_s
+        << u"It may have been removed or made private. Open it on the site to check."_s;
+    QTest::newRow("embedding refused") << u"error:embedding_refused"_s << u"embedding_refused"_s
+        << u"Its owner doesn't let it play in other apps. Open it on the site to watch it."_s;
+    QTest::newRow("format") << u"error:format"_s << u"format"_s
+        << u"Its format can't be played here. Open the original to watch it elsewhere."_s;
+    QTest::newRow("network") << u"error:network"_s << u"network"_s
+        << u"The video or its player could not be loaded. Check your connection, then try again."_s;
+    QTest::newRow("bad query") << u"error:bad_query"_s << u"bad_query"_s
+        << u"The player can't play this link. Open the original instead."_s;
+    QTest::newRow("autoplay refused") << u"error:autoplay_refused"_s << u"autoplay_refused"_s
+        << u"The player refused to start. Try again, or open the original."_s;
+    QTest::newRow("a reason of a later page") << u"error:drm"_s << u"drm"_s
+        << u"Something went wrong in the player. Try again, or open the original."_s;
+}
+
+void TestPlayerState::errorsSayWhy()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, reason);
+    QFETCH(QString, text);
+    m_fresh->state.queueProvider().start({clipA});
+    auto player = makePlayer();
+    player->onEvent(u"playing"_s);
+
+    player->onEvent(type);
+    QCOMPARE(player->error(), reason);
+    QCOMPARE(player->errorText(), text);
+    // A failed video is not playing, whatever the page said before or says after.
+    QVERIFY(!player->playing());
+    QVERIFY(!m_fresh->state.playingProvider().value());
+    player->onEvent(u"playing"_s);
+    QVERIFY(!player->playing());
+    player->onEvent(u"ended"_s);
+    QCOMPARE(player->error(), reason);
+
+    m_fresh->state.langProvider().set(u"fr"_s);
+    QVERIFY(player->errorText() != text);
+    QVERIFY(!player->errorText().isEmpty());
+}
+
+void TestPlayerState::errorMovesOnAfterTheCountdown()
+{
+    m_fresh->state.queueProvider().start({clipA, clipB});
+    auto player = makePlayer();
+    QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
+    player->onEvent(u"error:network"_s);
+    QCOMPARE(player->countdown(), PlayerState::errorCountdown);
+    QCOMPARE(player->countdownText(), u"Next video in 5 s"_s);
+    QCOMPARE(m_fresh->state.queueProvider().value().index, 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(player->countdown(), PlayerState::errorCountdown - 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fresh->state.queueProvider().value().index, 1,
+                              (PlayerState::errorCountdown + 2) * 1000);
+    QCOMPARE(player->link(), clipB);
+    QCOMPARE(player->error(), QString());
+    QCOMPARE(player->countdown(), 0);
+    QCOMPARE(replaced.count(), 1);
+}
+
+void TestPlayerState::errorCountdownCanBeCancelled()
+{
+    m_fresh->state.queueProvider().start({clipA, clipB});
+    auto player = makePlayer();
+    player->onEvent(u"error:unavailable"_s);
+    QVERIFY(player->countdown() > 0);
+    player->cancelCountdown();
+    QCOMPARE(player->countdown(), 0);
+    QCOMPARE(player->countdownText(), QString());
+    // Past the time it would have moved on, it stays.
+    QSignalSpy queueChanged(&m_fresh->state.queueProvider(), &QueueNotifier::changed);
+    QVERIFY(!queueChanged.wait((PlayerState::errorCountdown + 1) * 1000));
+    QCOMPARE(m_fresh->state.queueProvider().value().index, 0);
+    QCOMPARE(player->error(), u"unavailable"_s);
+    // Next by hand still moves on, the error forgotten.
+    player->next();
+    QCOMPARE(player->link(), clipB);
+    QCOMPARE(player->error(), QString());
+}
+
+void TestPlayerState::errorOnTheLastEntryEndsTheQueue()
+{
+    m_fresh->state.queueProvider().start({clipA, clipB});
+    m_fresh->state.queueProvider().next();
+    auto player = makePlayer();
+    QSignalSpy notices(player.get(), &PlayerState::noticeRequested);
+    player->onEvent(u"error:format"_s);
+    QCOMPARE(player->countdown(), 0);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().first().toString(), u"End of the queue."_s);
+    QCOMPARE(player->error(), u"format"_s);
+}
+
+void TestPlayerState::tryingAgainLoadsTheSamePage()
+{
+    m_fresh->state.queueProvider().start({clipA, clipB});
+    auto player = makePlayer();
+    QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
+    player->onEvent(u"error:network"_s);
+    player->retry();
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(player->error(), QString());
+    QCOMPARE(player->countdown(), 0);
+    QCOMPARE(player->link(), clipA);
+    QVERIFY(player->playing());  // as a fresh page shows it until the page reports
+    player->onEvent(u"paused"_s);
+    QVERIFY(!player->playing());
 }
 
 QTEST_GUILESS_MAIN(TestPlayerState)

@@ -3,6 +3,7 @@
 #include "player/player_handle.h"
 #include "player/player_view_io.h"
 #include "support/fixtures.h"
+#include "support/platform_stand_ins.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -11,21 +12,19 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWebEngineProfile>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QtWebEngineQuick>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 // The real player page, served by the real QuillmoorService, in a real PlayerView (QtWebEngine under
-// Xvfb). Video files come from a second loopback server, which is also "another origin" and
-// serves the stand-ins of the YouTube and TikTok players: the page's requests for those are
-// redirected there, and every other request that would leave the machine is blocked.
+// Xvfb). Video files come from a second loopback server, which is also "another origin"; the
+// YouTube and TikTok players are stand-ins under their own host names (PlatformStandIns), and
+// nothing else resolves.
 //
 // The clips in fixtures/ were made with ffmpeg:
 //   -f lavfi -i testsrc=duration=3:size=64x48:rate=10 -c:v libvpx -b:v 20k clip-3s.webm
@@ -37,107 +36,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int loadTimeout = 30000;  // a cold web engine on a busy machine
-
-const QString youTubeId = u"Yt_standin-1"_s;
-const QString tikTokId = u"7350000000000000001"_s;
-
-// The YouTube IFrame Player API as the page uses it: YT.Player with videoId, playerVars and
-// the events onReady and onStateChange (YT.PlayerState values), playVideo, pauseVideo,
-// getCurrentTime, mute. Like the real script it replaces the target element with an iframe
-// and calls window.onYouTubeIframeAPIReady once loaded. Its video lasts 4 seconds of playing;
-// it autoplays only when asked for the expected video with autoplay and playsinline.
-const char youTubeStandIn[] = R"js(
-(() => {
-  const PlayerState = { UNSTARTED: -1, ENDED: 0, PLAYING: 1, PAUSED: 2, BUFFERING: 3, CUED: 5 };
-  const length = 4;
-  class Player {
-    constructor(element, options) {
-      const frame = document.createElement('iframe');
-      element.replaceWith(frame);
-      this.events = options.events || {};
-      this.played = 0;
-      this.since = 0;
-      this.state = PlayerState.UNSTARTED;
-      const vars = options.playerVars || {};
-      const expected = options.videoId === '%1' && vars.autoplay === 1 && vars.playsinline === 1;
-      setTimeout(() => {
-        this.events.onReady && this.events.onReady({ target: this });
-        if (expected) this.playVideo();
-      });
-    }
-    change(state) {
-      this.state = state;
-      this.events.onStateChange && this.events.onStateChange({ target: this, data: state });
-    }
-    getCurrentTime() {
-      return this.played + (this.since ? (Date.now() - this.since) / 1000 : 0);
-    }
-    playVideo() {
-      if (this.state === PlayerState.PLAYING) return;
-      this.change(PlayerState.BUFFERING);
-      this.since = Date.now();
-      this.change(PlayerState.PLAYING);
-      this.end = setTimeout(() => {
-        this.played = length;
-        this.since = 0;
-        this.change(PlayerState.ENDED);
-      }, (length - this.played) * 1000);
-    }
-    pauseVideo() {
-      if (this.state !== PlayerState.PLAYING) return;
-      clearTimeout(this.end);
-      this.played = this.getCurrentTime();
-      this.since = 0;
-      this.change(PlayerState.PAUSED);
-    }
-    mute() {}
-  }
-  window.YT = { Player, PlayerState };
-  window.onYouTubeIframeAPIReady();
-})();
-)js";
-
-// The TikTok embed player v1 as the page uses it: served at /player/v1/<id>?autoplay=1, it
-// speaks to its parent with {type, value, "x-tiktok-player": true} messages (onPlayerReady,
-// onStateChange with -1 / 0 ended / 1 playing / 2 paused / 3 buffering, onCurrentTime with
-// {currentTime, duration}) and obeys the "play" and "pause" commands. Its video lasts
-// 4 seconds of playing; it autoplays only for the expected id with autoplay=1.
-const char tikTokStandIn[] = R"html(<!doctype html>
-<body style="background:#123">
-<script>
-  const length = 4;
-  const autoplay = location.pathname.endsWith('/%1')
-      && new URLSearchParams(location.search).get('autoplay') === '1';
-  const tell = (type, value) => parent.postMessage({ type, value, 'x-tiktok-player': true }, '*');
-  let state = -1, played = 0, since = 0, end = 0;
-  const position = () => played + (since ? (Date.now() - since) / 1000 : 0);
-  const change = (next) => { state = next; tell('onStateChange', next); };
-  function play() {
-    if (state === 1) return;
-    change(3);
-    since = Date.now();
-    change(1);
-    end = setTimeout(() => { played = length; since = 0; change(0); }, (length - played) * 1000);
-  }
-  function pause() {
-    if (state !== 1) return;
-    clearTimeout(end);
-    played = position();
-    since = 0;
-    change(2);
-  }
-  window.addEventListener('message', ({ data }) => {
-    if (!data || data['x-tiktok-player'] !== true) return;
-    if (data.type === 'play') play();
-    if (data.type === 'pause') pause();
-  });
-  setInterval(() => {
-    if (state === 1) tell('onCurrentTime', { currentTime: position(), duration: length });
-  }, 250);
-  tell('onPlayerReady');
-  if (autoplay) play();
-</script>
-)html";
 
 // A page of another origin that tries to hand the app an event: through window.DP if it has
 // one, and through the web channel's raw transport with the channel's own client. Its title
@@ -169,34 +67,6 @@ const char earlyPage[] = R"html(<!doctype html>
   DP.postMessage('{"dp":true,"type":"two"}');
 </script>
 )html";
-
-// Sends the platforms' player addresses to the stand-ins, and blocks whatever else would
-// leave the machine.
-class StandInRedirect : public QWebEngineUrlRequestInterceptor {
-public:
-    explicit StandInRedirect(QUrl standIns) : m_standIns(std::move(standIns)) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        if (url.host() == u"127.0.0.1")
-            return;
-        QUrl to = m_standIns;
-        if (url.host() == u"www.youtube.com" && url.path() == u"/iframe_api") {
-            to.setPath(u"/iframe_api"_s);
-        } else if (url.host() == u"www.tiktok.com" && url.path().startsWith(u"/player/v1/")) {
-            to.setPath(url.path());
-            to.setQuery(url.query());
-        } else {
-            info.block(true);
-            return;
-        }
-        info.redirect(to);
-    }
-
-private:
-    QUrl m_standIns;
-};
 
 // A PlayerView in a window of its own, with what it reported.
 class Player {
@@ -260,9 +130,11 @@ const QStringList playingPausedPlaying{u"playing"_s, u"paused"_s, u"playing"_s};
 class TestPlayerView : public QObject {
     Q_OBJECT
 
+public:
+    explicit TestPlayerView(quint16 standInPort) : m_platforms(standInPort) {}
+
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void playsFileToItsEnd_data();
     void playsFileToItsEnd();
@@ -271,6 +143,11 @@ private slots:
     void dropsMessagesOfOtherPages();
     void platformPlayer_data();
     void platformPlayer();
+    void youTubeEmbedNamesThePage();
+    void tikTokSpeaksFromANestedFrame();
+    void failuresAreReported_data();
+    void failuresAreReported();
+    void aScriptThatNeverComes();
 
 private:
     QUrl elsewhereUrl(const QString &path) const { return m_elsewhere.base().resolved(QUrl(path)); }
@@ -282,7 +159,7 @@ private:
 
     QuillmoorService m_page;
     MediaServer m_elsewhere;
-    std::unique_ptr<StandInRedirect> m_redirect;
+    PlatformStandIns m_platforms;
     QQmlEngine m_engine;
 };
 
@@ -290,16 +167,11 @@ void TestPlayerView::initTestCase()
 {
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
     QVERIFY(m_page.listen());
+    QVERIFY(m_platforms.listening());
 
     const auto reply = [](const char *mimeType, const QString &body) {
         return QHttpServerResponse(mimeType, body.toUtf8());
     };
-    m_elsewhere.http.route(u"/iframe_api"_s, [reply] {
-        return reply("text/javascript", QString::fromLatin1(youTubeStandIn).arg(youTubeId));
-    });
-    m_elsewhere.http.route(u"/player/v1/<arg>"_s, [reply](const QString &) {
-        return reply("text/html", QString::fromLatin1(tikTokStandIn).arg(tikTokId));
-    });
     m_elsewhere.http.route(u"/qwebchannel.js"_s, [] {
         QFile client(u":/qtwebchannel/qwebchannel.js"_s);
         client.open(QIODevice::ReadOnly);
@@ -312,14 +184,6 @@ void TestPlayerView::initTestCase()
         return reply("text/html", QString::fromLatin1(foreignPage));
     });
     QVERIFY(m_elsewhere.listening());
-
-    m_redirect = std::make_unique<StandInRedirect>(m_elsewhere.base());
-    QQuickWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(m_redirect.get());
-}
-
-void TestPlayerView::cleanupTestCase()
-{
-    QQuickWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
 }
 
 void TestPlayerView::playsFileToItsEnd_data()
@@ -388,8 +252,8 @@ void TestPlayerView::platformPlayer_data()
 {
     QTest::addColumn<int>("platform");
     QTest::addColumn<QString>("id");
-    QTest::newRow("YouTube IFrame Player API") << int(Platform::youtube) << youTubeId;
-    QTest::newRow("TikTok embed player v1") << int(Platform::tiktok) << tikTokId;
+    QTest::newRow("YouTube IFrame Player API") << int(Platform::youtube) << PlatformStandIns::youTubeId;
+    QTest::newRow("TikTok embed player v1") << int(Platform::tiktok) << PlatformStandIns::tikTokId;
 }
 
 // The platform's player (a stand-in) autoplays, obeys pause and play, and plays to its end.
@@ -407,11 +271,92 @@ void TestPlayerView::platformPlayer()
     QVERIFY(!player.ticks().isEmpty());
 }
 
+// YouTube refuses embeds that do not say where they are: the embed frame's request names the
+// player page's origin, in its Referer and in the origin player variable.
+void TestPlayerView::youTubeEmbedNamesThePage()
+{
+    const QUrl page = pageFor({Platform::youtube, QString(), PlatformStandIns::youTubeId});
+    Player player(m_engine, page);
+    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
+    const QString origin = page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString();
+    QCOMPARE(m_platforms.embedOrigins.last(), origin);
+    QCOMPARE(m_platforms.embedReferers.last(), (origin + u'/').toUtf8());
+}
+
+// Public embedders hear the TikTok player from frames nested in its own, from TikTok's origin.
+void TestPlayerView::tikTokSpeaksFromANestedFrame()
+{
+    Player player(m_engine, pageFor({Platform::tiktok, QString(), PlatformStandIns::tikTokNestedId}));
+    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
+    player.handle->pause();
+    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPaused, loadTimeout);
+}
+
+void TestPlayerView::failuresAreReported_data()
+{
+    QTest::addColumn<QUrl>("page");
+    QTest::addColumn<QString>("error");
+
+    const auto youTube = [this](const QString &id) {
+        return pageFor({Platform::youtube, QString(), id});
+    };
+    QTest::newRow("YouTube: not found") << youTube(u"Yt_error_100"_s) << u"error:unavailable"_s;
+    QTest::newRow("YouTube: not embeddable (101)") << youTube(u"Yt_error_101"_s)
+                                                   << u"error:embedding_refused"_s;
+    QTest::newRow("YouTube: not embeddable (150)") << youTube(u"Yt_error_150"_s)
+                                                   << u"error:embedding_refused"_s;
+    QTest::newRow("YouTube: no embedder identity") << youTube(u"Yt_error_153"_s)
+                                                   << u"error:embedding_refused"_s;
+    QTest::newRow("YouTube: bad parameter") << youTube(u"Yt_error_2"_s) << u"error:bad_query"_s;
+    QTest::newRow("YouTube: player error") << youTube(u"Yt_error_5"_s) << u"error:format"_s;
+    QTest::newRow("YouTube: refused even muted") << youTube(u"Yt_blocked"_s)
+                                                 << u"error:autoplay_refused"_s;
+    QTest::newRow("YouTube: never ready") << youTube(u"Yt_silent"_s) << u"error:network"_s;
+    QTest::newRow("TikTok: the player's error")
+        << pageFor({Platform::tiktok, QString(), PlatformStandIns::tikTokErrorId})
+        << u"error:unavailable"_s;
+    QTest::newRow("file: not found") << pageForFile(u"missing.webm"_s) << u"error:unavailable"_s;
+    QTest::newRow("file: not a video") << pageForFile(u"m3-dark-tonal-spot.json"_s)
+                                       << u"error:format"_s;
+    QTest::newRow("HLS: no playlist") << pageForFile(u"missing.m3u8"_s) << u"error:unavailable"_s;
+    QTest::newRow("file: nothing listens")
+        << pageFor({Platform::genericVideo, u"http://127.0.0.1:9/clip.webm"_s})
+        << u"error:network"_s;
+    QTest::newRow("unknown player")
+        << QUrl(m_page.baseUrl().toString() + u"/player?p=vimeo&id=1"_s) << u"error:bad_query"_s;
+    QTest::newRow("bad id") << QUrl(m_page.baseUrl().toString() + u"/player?p=tiktok&id=12ab"_s)
+                            << u"error:bad_query"_s;
+    QTest::newRow("no address")
+        << QUrl(m_page.baseUrl().toString() + u"/player?p=video&src=file%3A%2F%2F%2Fetc%2Fpasswd"_s)
+        << u"error:bad_query"_s;
+}
+
+// Each failure reaches the app as exactly one error, never as playing.
+void TestPlayerView::failuresAreReported()
+{
+    QFETCH(QUrl, page);
+    QFETCH(QString, error);
+    Player player(m_engine, page);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
+    QCOMPARE(player.states(), QStringList{error});
+}
+
+// A player script that never arrives is a network failure after a bounded wait.
+void TestPlayerView::aScriptThatNeverComes()
+{
+    m_platforms.holdingScripts = true;
+    Player player(m_engine, pageFor({Platform::youtube, QString(), PlatformStandIns::youTubeId}));
+    QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
+    m_platforms.holdingScripts = false;
+    QCOMPARE(player.states(), QStringList{u"error:network"_s});
+}
+
 int main(int argc, char *argv[])
 {
+    const quint16 standIns = PlatformStandIns::prepareWebEngine();
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
-    TestPlayerView test;
+    TestPlayerView test(standIns);
     return QTest::qExec(&test, argc, argv);
 }
 

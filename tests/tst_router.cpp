@@ -21,6 +21,8 @@ private slots:
     void backGoesHomeFromALoneScreen();
     void outsideRequests_data();
     void outsideRequests();
+    void onlyOnePlayer_data();
+    void onlyOnePlayer();
 };
 
 void TestRouter::pathsOutsideTheTableShowHome_data()
@@ -109,6 +111,7 @@ void TestRouter::outsideRequests_data()
     QTest::newRow("queue is pushed") << u"/queue"_s << QList{Route::Home, Route::Queue, Route::Queue};
     QTest::newRow("unknown shows home on top")
         << u"/nowhere"_s << QList{Route::Home, Route::Queue, Route::Home};
+    QTest::newRow("the player is shown") << u"/play"_s << QList{Route::Home, Route::Queue, Route::Player};
 }
 
 void TestRouter::outsideRequests()
@@ -119,6 +122,43 @@ void TestRouter::outsideRequests()
     router.push(Route::Queue);
     router.open(path);
     QCOMPARE(router.stack(), stack);
+}
+
+void TestRouter::onlyOnePlayer_data()
+{
+    QTest::addColumn<QList<Route>>("before");  // pushed over the home screen
+    QTest::addColumn<QList<Route>>("after");
+    QTest::addColumn<int>("poppedTo");          // -1: no poppedTo
+    QTest::addColumn<int>("pushes");
+
+    QTest::newRow("no player yet") << QList{Route::Queue} << QList{Route::Home, Route::Queue, Route::Player}
+                                   << -1 << 1;
+    QTest::newRow("the player on top") << QList{Route::Player} << QList{Route::Home, Route::Player}
+                                       << -1 << 0;
+    QTest::newRow("the player covered")
+        << QList{Route::Player, Route::Queue, Route::History}
+        << QList{Route::Home, Route::Player} << 2 << 0;
+}
+
+void TestRouter::onlyOnePlayer()
+{
+    QFETCH(QList<Route>, before);
+    QFETCH(QList<Route>, after);
+    QFETCH(int, poppedTo);
+    QFETCH(int, pushes);
+    Router router;
+    for (const Route route : before)
+        router.push(route);
+    QSignalSpy pushed(&router, &Router::pushed);
+    QSignalSpy popped(&router, &Router::poppedTo);
+
+    router.showPlayer();
+
+    QCOMPARE(router.stack(), after);
+    QCOMPARE(pushed.count(), pushes);
+    QCOMPARE(popped.count(), poppedTo < 0 ? 0 : 1);
+    if (poppedTo >= 0)
+        QCOMPARE(popped.first().first().toInt(), poppedTo);
 }
 
 QTEST_APPLESS_MAIN(TestRouter)

@@ -3,7 +3,9 @@
 #include "shell/running_app.h"
 #include "state/queue.h"
 #include "state/router.h"
+#include "notify/notify.h"
 #include "state/state.h"
+#include "support/app_harness.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -12,6 +14,9 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 using namespace Qt::StringLiterals;
+
+using Way = std::function<void(RunningApp &app, const QString &link)>;
+Q_DECLARE_METATYPE(Way)
 
 // The app as the program runs it, on this test's own profile and display: what a start's
 // command line, a later start's request and a drop onto the window do.
@@ -28,11 +33,18 @@ private slots:
     void minimisingPausesThePlayer();
     void dropOntoTheWindow_data();
     void dropOntoTheWindow();
+    void onePlayerAtATime_data();
+    void onePlayerAtATime();
 
 private:
     QString clip(const QString &name) const { return m_media.url(name).toString(); }
     static QList<Router::Route> stack(RunningApp &app) { return app.root().router()->stack(); }
     static QStringList queue(RunningApp &app) { return app.root().queue()->items(); }
+    // The player screens alive, shown or covered, and the web views they hold.
+    static QList<QObject *> players(RunningApp &app);
+    static QList<QObject *> webViews(RunningApp &app);
+    // Clicks an item of the top screen, by object name.
+    static void click(RunningApp &app, const QString &objectName);
 
     MediaServer m_media;
 };
@@ -135,6 +147,80 @@ void TestRunningApp::dropOntoTheWindow()
         QTRY_COMPARE(queue(app), QStringList{link});
         QCOMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
     }
+}
+
+QList<QObject *> TestRunningApp::players(RunningApp &app)
+{
+    return app.window()->findChildren<QObject *>(u"playerScreen"_s);
+}
+
+QList<QObject *> TestRunningApp::webViews(RunningApp &app)
+{
+    QList<QObject *> views;
+    for (QObject *object : app.window()->findChildren<QObject *>()) {
+        if (object->inherits("QQuickWebEngineView"))
+            views.append(object);
+    }
+    return views;
+}
+
+void TestRunningApp::click(RunningApp &app, const QString &objectName)
+{
+    auto *stack = app.window()->findChild<QQuickItem *>(u"screens"_s);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    auto *screen = stack->property("currentItem").value<QQuickItem *>();
+    QQuickItem *item = screen ? AppHarness::findItem(screen, objectName) : nullptr;
+    QVERIFY2(item, qPrintable(objectName));
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestRunningApp::onePlayerAtATime_data()
+{
+    QTest::addColumn<Router::Route>("cover");  // the screen over the player
+    QTest::addColumn<Way>("way");               // how the player is opened again
+    QTest::addColumn<bool>("sameLink");         // the queue's current link stays
+
+    QTest::newRow("a later start with a link") << Router::Route::Queue
+        << Way([](RunningApp &app, const QString &link) {
+               app.receive(parseLaunchArguments({u"quillmoor"_s, link}));
+           }) << true;
+    QTest::newRow("a drop") << Router::Route::Settings
+        << Way([](RunningApp &app, const QString &link) { app.root().drop({QUrl(link)}, {}); })
+        << true;
+    QTest::newRow("a tap on the playing link in the history") << Router::Route::History
+        << Way([](RunningApp &app, const QString &) { click(app, u"linkTile1"_s); }) << true;
+    QTest::newRow("the queue screen's Play queue") << Router::Route::Queue
+        << Way([](RunningApp &app, const QString &) { click(app, u"playQueueButton"_s); }) << true;
+    QTest::newRow("a tap on the paused notice") << Router::Route::History
+        << Way([](RunningApp &, const QString &) { Notify::instance().onNotificationTap(); })
+        << true;
+    QTest::newRow("a tap on another link in the queue") << Router::Route::Queue
+        << Way([](RunningApp &app, const QString &) { click(app, u"queueRow1"_s); }) << false;
+}
+
+// Whatever opens the player while one exists returns to it; the same link keeps its page, so
+// the video goes on playing, and there is never a second player.
+void TestRunningApp::onePlayerAtATime()
+{
+    QFETCH(Router::Route, cover);
+    QFETCH(Way, way);
+    QFETCH(bool, sameLink);
+    const QString link = clip(u"clip-60s.webm"_s);
+    RunningApp app(parseLaunchArguments({u"quillmoor"_s, link, clip(u"clip-3s.webm"_s)}));
+    QTRY_VERIFY_WITH_TIMEOUT(app.root().playing()->value(), 30000);
+    QTRY_COMPARE(webViews(app).size(), 1);
+    QObject *page = webViews(app).first();
+    app.root().router()->push(cover);
+    QTRY_COMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player, cover}));
+
+    way(app, link);
+
+    QTRY_COMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
+    QTRY_COMPARE(players(app).size(), 1);
+    QTRY_COMPARE(webViews(app).size(), 1);
+    QCOMPARE(webViews(app).first() == page, sameLink);
+    QTRY_VERIFY_WITH_TIMEOUT(app.root().playing()->value(), 30000);
 }
 
 int main(int argc, char *argv[])

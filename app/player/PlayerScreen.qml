@@ -3,19 +3,35 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmoor
 
-// Plays the queue's current entry, or says why it cannot.
+// Plays the queue's current entry, or says why it cannot. The video takes the room the
+// window gives it; full screen or picture in picture, it is alone on black.
 ScreenPage {
     id: screen
     objectName: "playerScreen"
     readonly property PlayerState player: App.playerState(screen)
     readonly property var t: App.strings.texts
-    readonly property bool pip: App.pip.inPip
+    readonly property bool alone: App.pip.inPip || App.fullScreen.active
+    readonly property bool shown: StackView.status === StackView.Active
+    readonly property bool playerPage: player.page === PlayerState.Player
 
-    // Picture in picture: the player alone, filling the window on black.
-    chromeVisible: !pip
-    background: Rectangle { color: screen.pip ? Theme.video : Theme.background }
+    chromeVisible: !alone
+    bare: alone
+    wide: true
+    fillsHeight: true
+    background: Rectangle { color: screen.alone ? Theme.video : Theme.background }
 
-    BackLink { label: t.home; visible: !screen.pip }
+    Shortcut {
+        sequences: ["F", "F11"]
+        enabled: screen.shown && screen.playerPage
+        onActivated: screen.player.toggleFullScreen()
+    }
+    Shortcut {
+        sequence: "Esc"
+        enabled: screen.shown && App.fullScreen.active
+        onActivated: screen.player.leaveFullScreen()
+    }
+
+    BackLink { label: t.home; visible: !screen.alone }
 
     // Nothing to play.
     Label {
@@ -32,6 +48,8 @@ ScreenPage {
         objectName: "notSupportedPage"
         visible: player.page === PlayerState.NotSupported
         Layout.fillWidth: true
+        Layout.maximumWidth: Theme.columnWidth
+        Layout.alignment: Qt.AlignHCenter
         spacing: Theme.gap
         Icon { Layout.alignment: Qt.AlignHCenter; iconName: "block"; size: 72; color: Theme.muted }
         Label { Layout.fillWidth: true; text: t.metaTitle; font.pixelSize: 22; font.weight: Font.Bold; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
@@ -61,45 +79,76 @@ ScreenPage {
         }
     }
 
-    // The player, its badges, note and controls.
-    Rectangle {
-        id: frame
-        objectName: "playerFrame"
-        visible: player.page === PlayerState.Player
-        readonly property real maxWidth: player.portrait ? 380 : 720
+    // The player in the room left by the rest, as large as its aspect ratio allows.
+    Item {
+        id: stage
+        visible: screen.playerPage
+        Layout.fillWidth: true
+        Layout.fillHeight: true
         readonly property real ratio: player.portrait ? 9 / 16 : 16 / 9
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: screen.pip ? screen.width : Math.min(maxWidth, screen.width - 32)
-        Layout.preferredHeight: screen.pip ? screen.height : Layout.preferredWidth / ratio
-        radius: Theme.playerRadius
-        color: Theme.video
-        clip: true
 
-        Loader {
-            id: playerLoader
-            anchors.fill: parent
-            active: player.page === PlayerState.Player && player.pageUrl.toString() !== ""
-            sourceComponent: PlayerView {
-                pageUrl: player.pageUrl
-                onEvent: type => player.onEvent(type)
-                onReady: handle => player.setHandle(handle)
+        Rectangle {
+            id: frame
+            objectName: "playerFrame"
+            anchors.centerIn: parent
+            width: Math.min(stage.width, stage.height * stage.ratio)
+            height: width / stage.ratio
+            color: Theme.video
+            // Clips to the frame's box; the corners are rounded by the mask below.
+            clip: true
+
+            Loader {
+                id: playerLoader
+                anchors.fill: parent
+                active: screen.playerPage && player.pageUrl.toString() !== ""
+                sourceComponent: PlayerView {
+                    pageUrl: player.pageUrl
+                    windowFullScreen: App.fullScreen.active
+                    onEvent: type => player.onEvent(type)
+                    onReady: handle => player.setHandle(handle)
+                    onFullScreenRequested: on => player.pageFullScreen(on)
+                    onLinkOpened: url => player.openFromPage(url)
+                }
             }
-        }
-        Connections {
-            target: player
-            // A new link text gets a new player; the same text keeps its page.
-            function onPlayerReplaced() {
-                playerLoader.active = false
-                playerLoader.active = Qt.binding(() => player.page === PlayerState.Player && player.pageUrl.toString() !== "")
+            Connections {
+                target: player
+                // A new link text, or trying again, gets a new player; the same text keeps
+                // its page.
+                function onPlayerReplaced() {
+                    playerLoader.active = false
+                    playerLoader.active = Qt.binding(() => screen.playerPage && player.pageUrl.toString() !== "")
+                }
+            }
+
+            PlayerError {
+                objectName: "playerError"
+                anchors.fill: parent
+                visible: player.error !== ""
+                player: screen.player
+            }
+
+            // Rounded corners: a ring in the screen's colour around the frame, whose inner
+            // edge is the rounded outline; the frame clips away the rest of it.
+            Rectangle {
+                objectName: "roundedCorners"
+                visible: !screen.alone
+                anchors.fill: parent
+                anchors.margins: -border.width
+                radius: Theme.playerRadius + border.width
+                color: Theme.faded(Theme.background, 0)
+                border.width: Theme.playerRadius
+                border.color: Theme.background
             }
         }
     }
     BadgeRow {
-        visible: player.page === PlayerState.Player && !screen.pip
+        objectName: "badgeRow"
+        visible: screen.playerPage && !screen.alone
         badges: player.badges
     }
     Label {
-        visible: player.page === PlayerState.Player && !screen.pip
+        objectName: "playerNote"
+        visible: screen.playerPage && !screen.alone
         text: player.note
         color: Theme.muted
         font.pixelSize: Theme.smallText
@@ -107,11 +156,14 @@ ScreenPage {
         wrapMode: Text.WordWrap
     }
     RowLayout {
-        visible: player.page === PlayerState.Player && !screen.pip
+        objectName: "playerControls"
+        visible: screen.playerPage && !screen.alone
         Layout.fillWidth: true
         spacing: Theme.controlSpacing
         OutlinedButton {
             objectName: "toggleButton"
+            // A video that failed plays nothing that could be paused or resumed.
+            visible: player.error === ""
             icon.source: Theme.iconUrl(player.playing ? "pause" : "play_arrow")
             text: player.playing ? t.pause : t.resume
             onClicked: player.toggle()

@@ -9,21 +9,34 @@ Item {
     id: root
 
     required property url pageUrl
+    // Whether the window is full screen: leaving it ends the page's own full screen.
+    property bool windowFullScreen: false
 
     signal event(string type)            // each page message that carries an event type
     signal ready(PlayerHandle handle)    // once, right after the page's load was requested
+    signal fullScreenRequested(bool on)  // the page's full-screen button or its video's
+    signal linkOpened(url url)           // a link the user clicked, to open outside the app
+
+    onWindowFullScreenChanged: if (!windowFullScreen) io.windowLeftFullScreen()
 
     WebEngineView {
         id: view
         anchors.fill: parent
         backgroundColor: Theme.video
         settings.playbackRequiresUserGesture: false
+        settings.fullScreenSupportEnabled: true
+        onFullScreenRequested: (request) => {
+            request.accept()
+            root.fullScreenRequested(request.toggleOn)
+        }
+        onNewWindowRequested: (request) => io.newWindowRequested(request.requestedUrl, request.userInitiated)
     }
 
     PlayerViewState {
         id: io
         onEvent: type => root.event(type)
         onReady: handle => root.ready(handle)
+        onLinkOpened: url => root.linkOpened(url)
     }
 
     Component.onCompleted: io.start(view, root.pageUrl)

@@ -3,6 +3,7 @@
 #include "player/app_pip.h"
 #include "core/links.h"
 #include "notify/notify.h"
+#include "platform/full_screen.h"
 #include "state/queue.h"
 #include "state/state.h"
 #include "state/string_table.h"
@@ -38,19 +39,25 @@ QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen,
 
 } // namespace
 
-PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify, QUrl playerBase,
-                         UrlOpener openUrl, QObject *parent)
-    : QObject(parent), m_state(state), m_pip(pip), m_notify(notify),
+PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
+                         FullScreen &fullScreen, QUrl playerBase, UrlOpener openUrl,
+                         QObject *parent)
+    : QObject(parent), m_state(state), m_pip(pip), m_notify(notify), m_fullScreen(fullScreen),
       m_playerBase(std::move(playerBase)), m_openUrl(std::move(openUrl))
 {
+    m_countdownTimer.setInterval(1s);
+    connect(&m_countdownTimer, &QTimer::timeout, this, &PlayerState::tick);
     connect(&state.queueProvider(), &QueueNotifier::changed, this, &PlayerState::rebuild);
     connect(&state.tProvider(), &Translator::changed, this, &PlayerState::changed);
+    connect(&state.tProvider(), &Translator::changed, this, &PlayerState::countdownChanged);
     rebuild();
 }
 
 PlayerState::~PlayerState()
 {
     m_pip.setAutoPip(false);
+    // The window shows nothing but the player while full screen: without it, it comes back.
+    m_fullScreen.leave();
 }
 
 void PlayerState::attach(QQuickItem *view)
@@ -63,6 +70,8 @@ void PlayerState::rebuild()
 {
     const QString previous = m_link;
     const std::optional<QString> current = m_state.queueProvider().value().current();
+    if (current.value_or(QString()) != previous)
+        clearError();
     const ParsedLink link = parseLink(current.value_or(QString()));
     m_link = current.value_or(QString());
     m_platform = link.platform;
@@ -160,23 +169,133 @@ QString PlayerState::nextLabel() const
     return left() >= 1 ? next + u" ("_s + QString::number(left()) + u')' : next;
 }
 
+QString PlayerState::errorText() const
+{
+    static const QHash<QString, QString> keys{
+        {u"unavailable"_s, u"errorUnavailable"_s},
+        {u"embedding_refused"_s, u"errorEmbedding"_s},
+        {u"format"_s, u"errorFormat"_s},
+        {u"network"_s, u"errorNetwork"_s},
+        {u"bad_query"_s, u"errorBadQuery"_s},
+        {u"autoplay_refused"_s, u"errorAutoplay"_s},
+    };
+    if (m_error.isEmpty())
+        return {};
+    return m_state.tProvider().value()(keys.value(m_error, u"errorOther"_s));
+}
+
+QString PlayerState::countdownText() const
+{
+    if (m_countdown <= 0)
+        return {};
+    return m_state.tProvider().value()(u"nextIn"_s).replace(u"{n}"_s, QString::number(m_countdown));
+}
+
 void PlayerState::onEvent(const QString &type)
 {
     if (type.startsWith(u"tick:"))
         return;
+    // A page that failed says nothing more that counts until it is loaded again.
+    if (!m_error.isEmpty())
+        return;
+    if (type.startsWith(u"error:")) {
+        fail(type.sliced(6));
+        return;
+    }
     if (type == u"ended") {
         next();
         return;
     }
     if (type != u"playing" && type != u"paused")
         return;
-    const bool playing = type == u"playing";
+    setPlaying(type == u"playing");
+}
+
+void PlayerState::setPlaying(bool playing)
+{
     if (playing != m_playing) {
         m_playing = playing;
         emit playingChanged();
     }
     m_state.playingProvider().set(playing);
     m_pip.setAutoPip(m_platform != Platform::youtube && playing, m_platform == Platform::tiktok);
+}
+
+void PlayerState::fail(const QString &reason)
+{
+    m_error = reason;
+    setPlaying(false);
+    emit changed();
+    // A queue plays through: a video that cannot play gives way to the next one, unless the
+    // user stays; at the end, the queue ends as it does when a video ends.
+    if (left() >= 1) {
+        m_countdown = errorCountdown;
+        m_countdownTimer.start();
+        emit countdownChanged();
+    } else {
+        next();
+    }
+}
+
+void PlayerState::clearError()
+{
+    cancelCountdown();
+    m_error.clear();
+}
+
+void PlayerState::tick()
+{
+    if (--m_countdown > 0) {
+        emit countdownChanged();
+        return;
+    }
+    cancelCountdown();
+    next();
+}
+
+void PlayerState::cancelCountdown()
+{
+    m_countdownTimer.stop();
+    if (m_countdown == 0)
+        return;
+    m_countdown = 0;
+    emit countdownChanged();
+}
+
+void PlayerState::retry()
+{
+    clearError();
+    // A fresh page, as a new screen would load it: the control shows pause until it reports.
+    m_playing = true;
+    emit playingChanged();
+    emit changed();
+    emit playerReplaced();
+}
+
+void PlayerState::pageFullScreen(bool on)
+{
+    if (on)
+        m_fullScreen.enter();
+    else
+        m_fullScreen.leave();
+}
+
+void PlayerState::toggleFullScreen()
+{
+    m_fullScreen.toggle();
+}
+
+bool PlayerState::leaveFullScreen()
+{
+    if (!m_fullScreen.active())
+        return false;
+    m_fullScreen.leave();
+    return true;
+}
+
+void PlayerState::openFromPage(const QUrl &url) const
+{
+    m_openUrl(url);
 }
 
 void PlayerState::toggle()

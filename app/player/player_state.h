@@ -7,18 +7,21 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AppPip;
+class FullScreen;
 class Notify;
 class QQuickItem;
 class StateContainer;
 
 // What the player screen does: plays the queue's current entry, follows the page's events,
-// moves through the queue, and shows a page of its own for links it cannot play. The view
-// binds to the properties and calls the operations.
+// moves through the queue, shows a page of its own for links it cannot play and says why a
+// video failed (moving on by itself after a countdown while entries follow), and takes the
+// window full screen. The view binds to the properties and calls the operations.
 class PlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,14 +35,22 @@ class PlayerState : public QObject {
     Q_PROPERTY(int left READ left NOTIFY changed)
     Q_PROPERTY(QString nextLabel READ nextLabel NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    // Why the page could not play the video (one of its error reasons), "" while it can.
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // Seconds until the next entry plays by itself after an error, 0 when not counting.
+    Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
 
 public:
     enum class Page { Nothing, NotSupported, Live, Player };  // capitalised for QML
     Q_ENUM(Page)
 
+    static constexpr int errorCountdown = 5;  // seconds
+
     // Pages come from under `playerBase`; `openUrl` opens a link outside the app.
-    PlayerState(StateContainer &state, AppPip &pip, Notify &notify, QUrl playerBase,
-                UrlOpener openUrl, QObject *parent = nullptr);
+    PlayerState(StateContainer &state, AppPip &pip, Notify &notify, FullScreen &fullScreen,
+                QUrl playerBase, UrlOpener openUrl, QObject *parent = nullptr);
     ~PlayerState() override;
 
     Page page() const { return m_page; }
@@ -52,12 +63,16 @@ public:
     int left() const;
     QString nextLabel() const;
     bool playing() const { return m_playing; }
+    QString error() const { return m_error; }
+    QString errorText() const;
+    int countdown() const { return m_countdown; }
+    QString countdownText() const;
 
     // The view calls this once its window shows the screen, so that every shown link is
     // recorded in the history after its frame.
     void attach(QQuickItem *view);
 
-    // A page event from the player ("playing", "paused", "ended", "tick:…", …).
+    // A page event from the player ("playing", "paused", "ended", "tick:…", "error:…", …).
     Q_INVOKABLE void onEvent(const QString &type);
     // The handle of the player now shown.
     Q_INVOKABLE void setHandle(PlayerHandle *handle) { m_handle = handle; }
@@ -67,12 +82,27 @@ public:
     void pause();
     // The next entry of the queue, or the end-of-queue notice.
     Q_INVOKABLE void next();
-    // The live page's button: the link, in the browser or the platform's app.
+    // The live page's and the error state's button: the link, in the browser or the
+    // platform's app.
     Q_INVOKABLE void openOriginal() const;
+    // Loads the page again, the error forgotten.
+    Q_INVOKABLE void retry();
+    // Stays on the failed entry instead of moving on.
+    Q_INVOKABLE void cancelCountdown();
+
+    // The page asked to go full screen or to leave it.
+    Q_INVOKABLE void pageFullScreen(bool on);
+    Q_INVOKABLE void toggleFullScreen();
+    // False when the window was not full screen.
+    Q_INVOKABLE bool leaveFullScreen();
+    // A link the user clicked inside the player asked for a window of its own: it opens
+    // outside the app.
+    Q_INVOKABLE void openFromPage(const QUrl &url) const;
 
 signals:
     void changed();
     void playingChanged();
+    void countdownChanged();
     // The link text changed: the view makes a new player (the same text keeps its page).
     void playerReplaced();
     void noticeRequested(const QString &text);
@@ -81,10 +111,15 @@ private:
     void rebuild();
     void recordAfterFrame();
     void askNotificationsOnce();
+    void setPlaying(bool playing);
+    void fail(const QString &reason);
+    void clearError();
+    void tick();
 
     StateContainer &m_state;
     AppPip &m_pip;
     Notify &m_notify;
+    FullScreen &m_fullScreen;
     QUrl m_playerBase;
     UrlOpener m_openUrl;
     QPointer<QQuickItem> m_view;
@@ -95,4 +130,7 @@ private:
     Platform m_platform = Platform::unknown;
     Capabilities m_capabilities;
     bool m_playing = true;
+    QString m_error;
+    int m_countdown = 0;
+    QTimer m_countdownTimer;
 };

@@ -138,6 +138,18 @@ void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
     emit ready(new IoHandle(view, this));
 }
 
+void PlayerViewState::windowLeftFullScreen()
+{
+    if (m_view && m_view->property("isFullScreen").toBool())
+        QMetaObject::invokeMethod(m_view, "fullScreenCancelled");
+}
+
+void PlayerViewState::newWindowRequested(const QUrl &url, bool userInitiated)
+{
+    if (userInitiated && (url.scheme() == u"http" || url.scheme() == u"https"))
+        emit linkOpened(url);
+}
+
 void PlayerViewState::receive(const QString &message)
 {
     // The web engine takes channel messages from the top-level page only; it must be ours.

@@ -43,9 +43,17 @@ public:
     // WebEngineView), requests the load of pageUrl, then emits ready().
     Q_INVOKABLE void start(QObject *view, const QUrl &pageUrl);
 
+    // The window left full screen by other means than the page: an element the page shows
+    // full screen is told that it is not any more.
+    Q_INVOKABLE void windowLeftFullScreen();
+    // The page asked for a new window: one the user asked for by a click, for a web address,
+    // becomes linkOpened; the rest is dropped. The view never opens a window of its own.
+    Q_INVOKABLE void newWindowRequested(const QUrl &url, bool userInitiated);
+
 signals:
     void event(const QString &type);   // one per accepted page message, in arrival order
     void ready(PlayerHandle *handle);  // the handle lives as long as this object
+    void linkOpened(const QUrl &url);
 
 private:
     void receive(const QString &message);

@@ -16,7 +16,7 @@ HistoryState::HistoryState(StateContainer &state, Router &router, int shown, QOb
 void HistoryState::playNow(const QString &link)
 {
     m_state.queueProvider().start({link});
-    m_router.push(Router::Route::Player);
+    m_router.showPlayer();
 }
 
 void HistoryState::addToQueue(const QString &link)

@@ -106,5 +106,5 @@ QCoro::Task<> HomeState::runOpen()
     }
     m_state.queueProvider().start(playable);
     setInput({});
-    m_router.push(Router::Route::Player);
+    m_router.showPlayer();
 }

@@ -68,7 +68,7 @@ QCoro::Task<> QueueScreenState::runPaste()
 void QueueScreenState::playAt(int position)
 {
     m_state.queueProvider().playAt(position);
-    m_router.push(Router::Route::Player);
+    m_router.showPlayer();
 }
 
 void QueueScreenState::remove(int position)
@@ -90,5 +90,5 @@ void QueueScreenState::clearQueue()
 
 void QueueScreenState::playQueue()
 {
-    m_router.push(Router::Route::Player);
+    m_router.showPlayer();
 }

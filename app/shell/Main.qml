@@ -36,6 +36,7 @@ ApplicationWindow {
         function onPushed(route) { stack.push(window.screenFor(route), App.router.screenProperties(route)) }
         function onWentTo(route) { stack.replace(null, window.screenFor(route), App.router.screenProperties(route)) }
         function onPopped() { stack.pop() }
+        function onPoppedTo(depth) { stack.pop(stack.get(depth - 1)) }
     }
 
     // Links or text dropped anywhere on the window go the way of shared links.

@@ -31,7 +31,7 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
     : QObject(parent), m_state(state), m_clipboard(clipboard), m_notify(notify),
       m_bridge(bridge), m_openUrl(std::move(openUrl)), m_endpoints(std::move(endpoints)),
       m_resolver(m_network, m_endpoints.resolver),
-      m_inbox(m_state, m_resolver, [this] { m_router.push(Router::Route::Player); },
+      m_inbox(m_state, m_resolver, [this] { m_router.showPlayer(); },
               m_channels.channel(ShareInbox::channelName, MethodChannelHub::Side::app))
 {
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
@@ -40,7 +40,7 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
         if (!self)
             return;
         self->bringWindowForward();
-        self->m_router.push(Router::Route::Player);
+        self->m_router.showPlayer();
     };
     m_bridge.onRoute = [self](const QString &path) {
         if (self)
@@ -104,8 +104,8 @@ HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
 
 PlayerState *QuillmoorApp::playerState(QQuickItem *view)
 {
-    auto *player = new PlayerState(m_state, m_pip, m_notify, m_endpoints.playerBase, m_openUrl,
-                                   view);
+    auto *player = new PlayerState(m_state, m_pip, m_notify, m_fullScreen, m_endpoints.playerBase,
+                                   m_openUrl, view);
     m_players.removeAll(nullptr);
     m_players.append(player);
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
@@ -143,6 +143,7 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
 {
     m_window = window;
     m_lifecycle.watchWindow(window);
+    m_fullScreen.setWindow(window);
     // Once something is on screen, so that opening the player can navigate.
     connect(window, &QQuickWindow::frameSwapped, this, [this] { m_inbox.start(); },
             Qt::SingleShotConnection);

@@ -2,6 +2,7 @@
 
 #include "links/resolve_client.h"
 #include "links/share_inbox.h"
+#include "platform/full_screen.h"
 #include "platform/lifecycle.h"
 #include "platform/method_channel.h"
 #include "platform/url_opener.h"
@@ -56,6 +57,7 @@ class QuillmoorApp : public QObject {
     Q_PROPERTY(WeeklyNotifier *weekly READ weekly CONSTANT)
     Q_PROPERTY(PlayingNotifier *playing READ playing CONSTANT)
     Q_PROPERTY(AppPip *pip READ pip CONSTANT)
+    Q_PROPERTY(FullScreen *fullScreen READ fullScreen CONSTANT)
     Q_MOC_INCLUDE("player/player_state.h")
     Q_MOC_INCLUDE("screens/history_state.h")
     Q_MOC_INCLUDE("screens/home_state.h")
@@ -83,6 +85,7 @@ public:
     WeeklyNotifier *weekly();
     PlayingNotifier *playing();
     AppPip *pip() { return &m_pip; }
+    FullScreen *fullScreen() { return &m_fullScreen; }
     Lifecycle &lifecycle() { return m_lifecycle; }
     // The channels between the app and the desktop's native side.
     MethodChannelHub &channels() { return m_channels; }
@@ -134,6 +137,7 @@ private:
     Router m_router;
     Lifecycle m_lifecycle;
     AppPip m_pip;
+    FullScreen m_fullScreen;
     QNetworkAccessManager m_network;
     ResolveClient m_resolver;
     MethodChannelHub m_channels;

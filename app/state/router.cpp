@@ -90,11 +90,26 @@ void Router::back()
         go(Route::Home);
 }
 
+void Router::showPlayer()
+{
+    const qsizetype player = m_stack.indexOf(Route::Player);
+    if (player < 0) {
+        push(Route::Player);
+        return;
+    }
+    if (player == m_stack.size() - 1)
+        return;
+    m_stack.resize(player + 1);
+    emit poppedTo(int(m_stack.size()));
+}
+
 void Router::open(const QString &path)
 {
     const Route route = routeOf(path);
     if (path == pathOf(Route::Home))
         go(route);
+    else if (route == Route::Player)
+        showPlayer();
     else
         push(route);
 }

@@ -31,8 +31,12 @@ public:
     Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
     // Back: pops, or goes home when nothing is under the screen.
     Q_INVOKABLE void back();
+    // Shows the player: there is only ever one, so when a player screen is on the stack the
+    // screens that cover it go; else one is pushed.
+    Q_INVOKABLE void showPlayer();
 
-    // A path asked for from outside: "/" replaces the whole stack, any other path is pushed.
+    // A path asked for from outside: "/" replaces the whole stack, the player is shown, any
+    // other path is pushed.
     void open(const QString &path);
 
     // The route of a path ("/", "/paste", "/play", "/history", "/queue", "/settings"); any
@@ -49,6 +53,8 @@ signals:
     void pushed(Router::Route route);
     void wentTo(Router::Route route);
     void popped();
+    // The screens above the first `depth` went at once.
+    void poppedTo(int depth);
 
 private:
     QList<Route> m_stack;

@@ -5,13 +5,17 @@ import Quillmoor
 
 // The frame of a screen: the top bar, the content in one scrolling column at most 720 wide
 // and centred, and the banner slot at the bottom. A screen with a list of its own makes the
-// column fill the page instead of scrolling, so that the list takes the remaining height.
+// column fill the page instead of scrolling, so that the list takes the remaining height; a
+// wide screen takes the window's whole width; a bare one has its content alone, edge to edge.
 Page {
     id: page
     default property alias content: column.data
     property real contentSpacing: Theme.spacing
     property bool chromeVisible: true
     property bool fillsHeight: false
+    property bool wide: false
+    property bool bare: false
+    readonly property real margin: bare ? 0 : Theme.margin
 
     background: Rectangle { color: Theme.background }
     header: TopBar { visible: page.chromeVisible }
@@ -21,7 +25,7 @@ Page {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: page.fillsHeight ? height : column.implicitHeight + 3 * Theme.margin
+        contentHeight: page.fillsHeight ? height : column.implicitHeight + 3 * page.margin
         interactive: !page.fillsHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -29,11 +33,12 @@ Page {
 
         ColumnLayout {
             id: column
-            width: Math.min(Theme.columnWidth, flick.width - 2 * Theme.margin)
+            width: page.wide ? flick.width - 2 * page.margin
+                             : Math.min(Theme.columnWidth, flick.width - 2 * page.margin)
             x: (flick.width - width) / 2
-            height: page.fillsHeight ? flick.height - 2 * Theme.margin : implicitHeight
-            y: Theme.margin
-            spacing: page.contentSpacing
+            height: page.fillsHeight ? flick.height - 2 * page.margin : implicitHeight
+            y: page.margin
+            spacing: page.bare ? 0 : page.contentSpacing
         }
     }
 }

@@ -4,14 +4,43 @@
 //   ?p=tiktok&id=<id>    through the TikTok embed player v1 and its postMessage interface
 //   ?p=video&src=<url>   through an HTML5 video; hls.js plays .m3u8 where the engine cannot
 // Reports go to window.DP.postMessage as {"dp":true,"type":"..."}: "playing", "paused",
-// "ended", and "tick:<seconds>" about once a second while playing. The app drives the player
-// through window.dp.play() and window.dp.pause(), defined as soon as the player takes commands.
-// A query the page cannot serve leaves it black.
+// "ended", "tick:<seconds>" about once a second while playing, and at most one
+// "error:<reason>" when the video cannot be played, where <reason> is one of:
+//   unavailable        the video does not exist, was removed or is private (or not found)
+//   embedding_refused  its owner or the platform does not let it play inside other apps
+//   format             the video's format cannot be played here
+//   network            the video or its player could not be fetched in time
+//   bad_query          the page was asked for something it cannot play
+//   autoplay_refused   the engine refused to start playback, even muted
+// After an error the page reports nothing more. The app drives the player through
+// window.dp.play() and window.dp.pause(), defined as soon as the player takes commands.
 (() => {
   const stage = document.getElementById('stage');
+  // A player whose script, or whose first sign of life, has not come by then is unreachable.
+  const readyLimit = 10000;
+  // Starting muted when refused with sound, then again: past this, the engine will not play.
+  const autoplayTries = 3;
+
+  let failed = false;
 
   function post(type) {
-    if (window.DP) window.DP.postMessage(JSON.stringify({ dp: true, type }));
+    if (!failed && window.DP) window.DP.postMessage(JSON.stringify({ dp: true, type }));
+  }
+
+  // Reports the first failure only; everything after it is silent.
+  function fail(reason) {
+    if (failed) return;
+    post('error:' + reason);
+    failed = true;
+    clearTimeout(readyTimer);
+  }
+
+  let readyTimer = 0;
+  function awaitReady() {
+    readyTimer = setTimeout(() => fail('network'), readyLimit);
+  }
+  function ready() {
+    clearTimeout(readyTimer);
   }
 
   // Reports each change of state once; ticks run only while playing.
@@ -19,7 +48,7 @@
     let state = '';
     let ticks = 0;
     return (next) => {
-      if (next === state) return;
+      if (next === state || failed) return;
       state = next;
       clearInterval(ticks);
       if (next === 'playing') {
@@ -33,6 +62,7 @@
     const script = document.createElement('script');
     script.src = src;
     script.onload = onload;
+    script.onerror = () => fail('network');
     document.head.append(script);
   }
 
@@ -40,32 +70,46 @@
     const target = document.createElement('div');
     stage.append(target);
     const states = { 1: 'playing', 2: 'paused', 0: 'ended' };  // YT.PlayerState values
+    // onError codes: 2 a bad parameter, 5 an HTML5 player error, 100 not found or private,
+    // 101 and 150 embedding not allowed, 153 no embedder identity sent with the request.
+    const errors = { 2: 'bad_query', 5: 'format', 100: 'unavailable', 101: 'embedding_refused',
+                     150: 'embedding_refused', 153: 'embedding_refused' };
+    let refusals = 0;
     window.onYouTubeIframeAPIReady = () => {
       const report = reporter(() => player.getCurrentTime());
       const player = new YT.Player(target, {
         videoId: id,
-        playerVars: { autoplay: 1, playsinline: 1 },
+        // The origin names the embedder to YouTube, which refuses anonymous embeds.
+        playerVars: { autoplay: 1, playsinline: 1, origin: location.origin },
         events: {
           onReady: () => {
+            ready();
             window.dp = { play: () => player.playVideo(), pause: () => player.pauseVideo() };
           },
           onStateChange: ({ data }) => {
             if (states[data]) report(states[data]);
           },
-          // The engine refused to start with sound: start muted instead.
+          onError: ({ data }) => fail(errors[data] || 'unavailable'),
+          // The engine refused to start with sound: start muted instead, a few times at most.
           onAutoplayBlocked: () => {
+            if (++refusals > autoplayTries) {
+              fail('autoplay_refused');
+              return;
+            }
             player.mute();
             player.playVideo();
           },
         },
       });
     };
+    awaitReady();
     loadScript('https://www.youtube.com/iframe_api');
   }
 
   function playTikTok(id) {
+    const origin = 'https://www.tiktok.com';
     const frame = document.createElement('iframe');
-    frame.src = `https://www.tiktok.com/player/v1/${id}?autoplay=1&loop=0&rel=0`;
+    frame.src = `${origin}/player/v1/${id}?autoplay=1&loop=0&rel=0`;
     frame.allow = 'autoplay; fullscreen; encrypted-media; picture-in-picture';
     stage.append(frame);
     // Sent to the frame whatever its origin ("*"): play and pause carry nothing private.
@@ -74,17 +118,23 @@
     const states = { 1: 'playing', 2: 'paused', 0: 'ended' };  // onStateChange values
     let position = 0;
     const report = reporter(() => position);
-    window.addEventListener('message', ({ source, data }) => {
-      // Only the player's own frame speaks for the video.
-      if (source !== frame.contentWindow || !data || data['x-tiktok-player'] !== true) return;
+    window.addEventListener('message', ({ source, origin: sender, data }) => {
+      // The player speaks from its own frame, or from frames nested in it, always from
+      // TikTok's origin; anything else does not speak for the video.
+      if (source !== frame.contentWindow && sender !== origin) return;
+      if (!data || data['x-tiktok-player'] !== true) return;
       if (data.type === 'onPlayerReady') {
+        ready();
         window.dp = { play: () => command('play'), pause: () => command('pause') };
       } else if (data.type === 'onStateChange' && states[data.value]) {
         report(states[data.value]);
       } else if (data.type === 'onCurrentTime' && data.value) {
         position = data.value.currentTime;
+      } else if (data.type === 'onError') {
+        fail('unavailable');
       }
     });
+    awaitReady();
   }
 
   function playFile(src) {
@@ -93,21 +143,49 @@
     video.playsInline = true;
     stage.append(video);
     const report = reporter(() => video.currentTime);
-    video.addEventListener('playing', () => report('playing'));
-    // At its end a video pauses before it ends: only "ended" is reported then.
+    video.addEventListener('loadedmetadata', ready);
+    let started = false;
+    video.addEventListener('playing', () => {
+      started = true;
+      report('playing');
+    });
+    // At its end a video pauses before it ends: only "ended" is reported then. A video that
+    // fails to load pauses too, before it has ever played: its error says what happened.
     video.addEventListener('pause', () => {
-      if (!video.ended) report('paused');
+      if (started && !video.ended) report('paused');
     });
     video.addEventListener('ended', () => report('ended'));
-    const play = () => video.play().catch((error) => {
-      // The engine refused to start with sound: start muted instead.
-      if (error.name === 'NotAllowedError' && !video.muted) {
-        video.muted = true;
-        play();
+    // The engine calls a missing file, and an unreachable one, a format it cannot play: ask
+    // the server which it is. Without CORS its answer is opaque, but it still says whether
+    // the server could be reached at all.
+    video.addEventListener('error', () => {
+      const error = video.error;
+      if (!error || error.code === MediaError.MEDIA_ERR_ABORTED) return;
+      if (error.code === MediaError.MEDIA_ERR_NETWORK) {
+        fail('network');
+      } else if (error.code === MediaError.MEDIA_ERR_DECODE) {
+        fail('format');
+      } else {
+        fetch(src, { method: 'HEAD' })
+          .then((response) => fail(response.ok ? 'format' : 'unavailable'))
+          .catch(() => fetch(src, { method: 'HEAD', mode: 'no-cors' })
+            .then(() => fail('format'), () => fail('network')));
       }
+    });
+    let refusals = 0;
+    const play = () => video.play().catch((error) => {
+      if (error.name !== 'NotAllowedError') return;
+      // The engine refused to start with sound: start muted instead, a few times at most.
+      if (++refusals > autoplayTries) {
+        fail('autoplay_refused');
+        return;
+      }
+      video.muted = true;
+      play();
     });
     window.dp = { play, pause: () => video.pause() };
 
+    awaitReady();
     const isHls = new URL(src).pathname.toLowerCase().endsWith('.m3u8');
     if (!isHls || video.canPlayType('application/vnd.apple.mpegurl')) {
       video.src = src;
@@ -115,9 +193,21 @@
       return;
     }
     loadScript('/player/hls.min.js', () => {
-      if (!Hls.isSupported()) return;
+      if (!Hls.isSupported()) {
+        fail('format');
+        return;
+      }
       const hls = new Hls();
       hls.on(Hls.Events.MANIFEST_PARSED, play);
+      hls.on(Hls.Events.ERROR, (event, data) => {
+        if (!data.fatal) return;
+        const status = data.response ? data.response.code : 0;
+        if (data.type === Hls.ErrorTypes.NETWORK_ERROR) {
+          fail(status >= 400 && status < 500 ? 'unavailable' : 'network');
+        } else {
+          fail('format');
+        }
+      });
       hls.loadSource(src);
       hls.attachMedia(video);
     });
@@ -132,19 +222,33 @@
     }
   }
 
+  // Says it on the page too, in plain text, for whoever looks at it.
+  function refuse() {
+    const line = document.createElement('p');
+    line.className = 'refused';
+    line.textContent = 'This address names no video this player can play.';
+    stage.append(line);
+    fail('bad_query');
+  }
+
   const query = new URLSearchParams(location.search);
   const id = query.get('id') || '';
   switch (query.get('p')) {
     case 'youtube':
       if (/^[A-Za-z0-9_-]+$/.test(id)) playYouTube(id);
+      else refuse();
       break;
     case 'tiktok':
       if (/^[0-9]+$/.test(id)) playTikTok(id);
+      else refuse();
       break;
     case 'video': {
       const src = webAddress(query.get('src'));
       if (src) playFile(src);
+      else refuse();
       break;
     }
+    default:
+      refuse();
   }
 })();

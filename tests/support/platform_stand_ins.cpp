@@ -1,0 +1,200 @@
+#include "support/platform_stand_ins.h"
+
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The IFrame Player API: YT.Player with videoId, playerVars and the events onReady,
+// onStateChange (YT.PlayerState values), onError and onAutoplayBlocked; playVideo,
+// pauseVideo, getCurrentTime, mute. Like the real script it replaces the target element with
+// an embed frame of www.youtube.com, which carries the origin player variable, and calls
+// window.onYouTubeIframeAPIReady once loaded.
+const char youTubeApi[] = R"js(
+(() => {
+  const PlayerState = { UNSTARTED: -1, ENDED: 0, PLAYING: 1, PAUSED: 2, BUFFERING: 3, CUED: 5 };
+  const length = 4;
+  class Player {
+    constructor(element, options) {
+      const vars = options.playerVars || {};
+      this.id = options.videoId;
+      const frame = document.createElement('iframe');
+      frame.src = 'https://www.youtube.com/embed/' + encodeURIComponent(this.id)
+          + '?enablejsapi=1&origin=' + encodeURIComponent(vars.origin || '');
+      element.replaceWith(frame);
+      this.events = options.events || {};
+      this.played = 0;
+      this.since = 0;
+      this.state = PlayerState.UNSTARTED;
+      if (this.id === 'Yt_silent') return;
+      const error = /^Yt_error_([0-9]+)$/.exec(this.id);
+      setTimeout(() => {
+        this.call('onReady');
+        if (error) this.call('onError', Number(error[1]));
+        else if (vars.autoplay === 1 && vars.playsinline === 1) this.playVideo();
+      });
+    }
+    call(event, data) {
+      if (this.events[event]) this.events[event]({ target: this, data });
+    }
+    change(state) {
+      this.state = state;
+      this.call('onStateChange', state);
+    }
+    getCurrentTime() {
+      return this.played + (this.since ? (Date.now() - this.since) / 1000 : 0);
+    }
+    playVideo() {
+      if (this.id === 'Yt_blocked') {
+        setTimeout(() => this.call('onAutoplayBlocked'));
+        return;
+      }
+      if (this.state === PlayerState.PLAYING) return;
+      this.change(PlayerState.BUFFERING);
+      this.since = Date.now();
+      this.change(PlayerState.PLAYING);
+      this.end = setTimeout(() => {
+        this.played = length;
+        this.since = 0;
+        this.change(PlayerState.ENDED);
+      }, (length - this.played) * 1000);
+    }
+    pauseVideo() {
+      if (this.state !== PlayerState.PLAYING) return;
+      clearTimeout(this.end);
+      this.played = this.getCurrentTime();
+      this.since = 0;
+      this.change(PlayerState.PAUSED);
+    }
+    mute() {}
+  }
+  window.YT = { Player, PlayerState };
+  window.onYouTubeIframeAPIReady();
+})();
+)js";
+
+// The embed player v1 at /player/v1/<id>?autoplay=1: it speaks to the page that embeds it with
+// {type, value, "x-tiktok-player": true} messages (onPlayerReady, onStateChange with -1 / 0
+// ended / 1 playing / 2 paused / 3 buffering, onCurrentTime with {currentTime, duration},
+// onError) and obeys the "play" and "pause" commands. The nested id's frame only holds an
+// inner frame, which speaks to the embedding page and takes the commands passed down to it.
+const char tikTokPlayer[] = R"html(<!doctype html>
+<body style="margin:0;background:#123">
+<script>
+  const id = location.pathname.split('/').pop();
+  const query = new URLSearchParams(location.search);
+  if (id === '@NESTED@') {
+    const inner = document.createElement('iframe');
+    inner.src = '/player/v1/inner?' + query;
+    inner.style = 'border:0;width:100vw;height:100vh';
+    document.body.append(inner);
+    window.addEventListener('message', ({ source, data }) => {
+      if (source === parent) inner.contentWindow.postMessage(data, '*');
+    });
+  } else {
+    const page = id === 'inner' ? parent.parent : parent;
+    const length = 4;
+    const tell = (type, value) => page.postMessage({ type, value, 'x-tiktok-player': true }, '*');
+    let state = -1, played = 0, since = 0, end = 0;
+    const position = () => played + (since ? (Date.now() - since) / 1000 : 0);
+    const change = (next) => { state = next; tell('onStateChange', next); };
+    function play() {
+      if (state === 1) return;
+      change(3);
+      since = Date.now();
+      change(1);
+      end = setTimeout(() => { played = length; since = 0; change(0); }, (length - played) * 1000);
+    }
+    function pause() {
+      if (state !== 1) return;
+      clearTimeout(end);
+      played = position();
+      since = 0;
+      change(2);
+    }
+    window.addEventListener('message', ({ data }) => {
+      if (!data || data['x-tiktok-player'] !== true) return;
+      if (data.type === 'play') play();
+      if (data.type === 'pause') pause();
+    });
+    setInterval(() => {
+      if (state === 1) tell('onCurrentTime', { currentTime: position(), duration: length });
+    }, 250);
+    if (id === '@LINKS@') {
+      const link = document.createElement('a');
+      link.href = '@CREATOR@';
+      link.target = '_blank';
+      link.textContent = 'creator';
+      link.style = 'position:fixed;inset:0;display:block;color:#fff';
+      document.body.append(link);
+      window.open('@POPUP@');
+    }
+    tell('onPlayerReady');
+    if (id === '@ERROR@') tell('onError', { code: 10204 });
+    else if (query.get('autoplay') === '1') play();
+  }
+</script>
+)html";
+
+} // namespace
+
+const QString PlatformStandIns::youTubeId = u"Yt_standin-1"_s;
+const QString PlatformStandIns::tikTokId = u"7350000000000000001"_s;
+const QString PlatformStandIns::tikTokErrorId = u"7350000000000000404"_s;
+const QString PlatformStandIns::tikTokNestedId = u"7350000000000000002"_s;
+const QString PlatformStandIns::tikTokLinksId = u"7350000000000000003"_s;
+const QString PlatformStandIns::creatorPage = u"https://www.tiktok.com/@standin"_s;
+const QString PlatformStandIns::popupPage = u"https://www.tiktok.com/@popup"_s;
+
+quint16 PlatformStandIns::prepareWebEngine()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const QByteArray port = QByteArray::number(probe.serverPort());
+    probe.close();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            "--ignore-certificate-errors --host-resolver-rules=\"MAP www.youtube.com 127.0.0.1:"
+                + port + ",MAP www.tiktok.com 127.0.0.1:" + port
+                + ",MAP * ~NOTFOUND,EXCLUDE 127.0.0.1\"");
+    return port.toUShort();
+}
+
+PlatformStandIns::PlatformStandIns(quint16 port)
+{
+    QFile certificate(fixturePath(u"short-link-host.crt"_s));
+    QFile key(fixturePath(u"short-link-host.key"_s));
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return;
+    m_http.sslSetup(QSslCertificate(&certificate), QSslKey(&key, QSsl::Rsa));
+
+    m_http.route(u"/iframe_api"_s,
+                 [this](const QHttpServerRequest &, QHttpServerResponder &&responder) {
+                     if (holdingScripts)
+                         m_held.push_back(std::move(responder));
+                     else
+                         responder.write(QByteArray(youTubeApi), "text/javascript");
+                 });
+    m_http.route(u"/embed/<arg>"_s, [this](const QString &, const QHttpServerRequest &request) {
+        embedReferers.append(request.value("Referer"));
+        embedOrigins.append(request.query().queryItemValue(u"origin"_s, QUrl::FullyDecoded));
+        return QHttpServerResponse("text/html", QByteArray("<!doctype html><body></body>"));
+    });
+    m_http.route(u"/player/v1/<arg>"_s, [](const QString &) {
+        const QByteArray page = QByteArray(tikTokPlayer)
+                                    .replace("@NESTED@", tikTokNestedId.toLatin1())
+                                    .replace("@LINKS@", tikTokLinksId.toLatin1())
+                                    .replace("@ERROR@", tikTokErrorId.toLatin1())
+                                    .replace("@CREATOR@", creatorPage.toLatin1())
+                                    .replace("@POPUP@", popupPage.toLatin1());
+        return QHttpServerResponse("text/html", page);
+    });
+    m_listening = m_http.listen(QHostAddress::LocalHost, port) == port;
+}
