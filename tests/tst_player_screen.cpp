@@ -111,13 +111,14 @@ void TestPlayerScreen::playsThroughTheQueue()
     QTRY_VERIFY_WITH_TIMEOUT(harness.state.playingProvider().value(), 30000);
     QCOMPARE(text(u"toggleButton"_s), u"Pause"_s);
     QCOMPARE(text(u"nextButton"_s), u"Next (1)"_s);
-    harness.screenshot(u"player.png"_s);
     QMetaObject::invokeMethod(harness.find(u"toggleButton"_s), "clicked");
     QTRY_VERIFY_WITH_TIMEOUT(!harness.state.playingProvider().value(), 10000);
     QCOMPARE(text(u"toggleButton"_s), u"Play"_s);
     QMetaObject::invokeMethod(harness.find(u"toggleButton"_s), "clicked");
     QTRY_VERIFY_WITH_TIMEOUT(harness.state.playingProvider().value(), 10000);
     QTRY_COMPARE(text(u"toggleButton"_s), u"Pause"_s);
+    // Playing again, a moment into the clip, whose picture shows by then.
+    harness.screenshot(u"player.png"_s);
 
     // The clip ends: the second link's page plays, and ending it ends the queue.
     QTRY_COMPARE_WITH_TIMEOUT(harness.state.queueProvider().value().index, 1, 30000);

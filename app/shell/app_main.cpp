@@ -57,13 +57,16 @@ void registerPlatformServices()
 
 int runQuillmoor(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(u"quillmoor"_s);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(appVersion));
+    // Before any display or web engine: `quillmoor --version` works on a server or a console.
+    answerHelpOrVersion(argc, argv);
+
     // The embedded web view: it must share the GL context before the application exists. The
     // web engine itself starts only when the first player is shown.
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(u"quillmoor"_s);
     QGuiApplication::setApplicationDisplayName(u"Quillmoor"_s);
-    QGuiApplication::setApplicationVersion(QString::fromLatin1(appVersion));
     QGuiApplication::setDesktopFileName(u"app.quillmoor.Quillmoor"_s);
     const LaunchRequest request = processCommandLine(application);
 

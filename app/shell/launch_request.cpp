@@ -44,6 +44,23 @@ LaunchRequest parseLaunchArguments(const QStringList &arguments)
     return requestOf(parser);
 }
 
+void answerHelpOrVersion(int &argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    describe(parser);
+    // An option only a GUI application knows (-platform, say) leaves the answer to it.
+    if (!parser.parse(arguments))
+        return;
+    if (!parser.isSet(u"help"_s) && !parser.isSet(u"help-all"_s) && !parser.isSet(u"version"_s))
+        return;
+    // The help's usage line names the program as the application object read it.
+    const QCoreApplication application(argc, argv);
+    parser.process(application); // prints, then exits
+}
+
 LaunchRequest processCommandLine(const QCoreApplication &application)
 {
     QCommandLineParser parser;

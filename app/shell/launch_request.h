@@ -20,6 +20,13 @@ struct LaunchRequest {
 // unknown option (another version's, say) is dropped.
 LaunchRequest parseLaunchArguments(const QStringList &arguments);
 
+// Answers --help and --version, which need neither a display nor the web engine, before any
+// application object exists: when this process's command line (main's argc and argv) asks for
+// either and holds no option the parser does not know, prints the answer and exits the process.
+// Otherwise returns, leaving the command line to processCommandLine. The application's name and
+// version must be set before.
+void answerHelpOrVersion(int &argc, char *argv[]);
+
 // This process's own command line. --help and --version print and exit, and so does an
 // unknown option, with an error, as any program does.
 LaunchRequest processCommandLine(const QCoreApplication &application);
