@@ -310,6 +310,12 @@ void PlayerState::toggle()
     emit playingChanged();
 }
 
+void PlayerState::play()
+{
+    if (m_handle)
+        m_handle->play();
+}
+
 void PlayerState::pause()
 {
     if (m_handle)

@@ -78,7 +78,8 @@ public:
     Q_INVOKABLE void setHandle(PlayerHandle *handle) { m_handle = handle; }
     // Pause or resume, shown at once, corrected by the page's next event.
     Q_INVOKABLE void toggle();
-    // Pauses the player; the page's "paused" event then updates the state.
+    // Plays or pauses the player; the page's "playing" or "paused" event then updates the state.
+    void play();
     void pause();
     // The next entry of the queue, or the end-of-queue notice.
     Q_INVOKABLE void next();

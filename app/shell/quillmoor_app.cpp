@@ -32,7 +32,9 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
       m_bridge(bridge), m_openUrl(std::move(openUrl)), m_endpoints(std::move(endpoints)),
       m_resolver(m_network, m_endpoints.resolver),
       m_inbox(m_state, m_resolver, [this] { m_router.showPlayer(); },
-              m_channels.channel(ShareInbox::channelName, MethodChannelHub::Side::app))
+              m_channels.channel(ShareInbox::channelName, MethodChannelHub::Side::app)),
+      m_controls(m_state, m_router, [this] { bringWindowForward(); },
+                 [this](const QStringList &texts) { emit dropped(texts); })
 {
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
     const QPointer<QuillmoorApp> self(this);
@@ -110,6 +112,7 @@ PlayerState *QuillmoorApp::playerState(QQuickItem *view)
     m_players.append(player);
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
     connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
+    m_controls.setPlayer(player);
     player->attach(view);
     if (!view->window())
         connect(view, &QQuickItem::windowChanged, player, [player, view] { player->attach(view); },

@@ -7,6 +7,7 @@
 #include "platform/method_channel.h"
 #include "platform/url_opener.h"
 #include "player/app_pip.h"
+#include "shell/playback_controls.h"
 #include "state/router.h"
 
 #include <QNetworkAccessManager>
@@ -89,6 +90,8 @@ public:
     Lifecycle &lifecycle() { return m_lifecycle; }
     // The channels between the app and the desktop's native side.
     MethodChannelHub &channels() { return m_channels; }
+    // What the desktop's media controls reach.
+    MediaControls &mediaControls() { return m_controls; }
 
     // The state of a home screen view, destroyed with it.
     Q_INVOKABLE HomeState *homeState(QQuickItem *view, bool autoPaste);
@@ -144,4 +147,5 @@ private:
     ShareInbox m_inbox;
     QPointer<QQuickWindow> m_window;
     QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
+    PlaybackControls m_controls;
 };

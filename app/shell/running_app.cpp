@@ -47,6 +47,11 @@ RunningApp::RunningApp(const LaunchRequest &request) : m_prefs(PreferenceStore::
     QObject::connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     m_window = loadMainWindow(m_engine, *m_root);
+    // Media keys and the desktop's sound menu; without a session bus the app goes without.
+    m_mpris = std::make_unique<MprisService>(m_root->mediaControls(), QDBusConnection::sessionBus(),
+                                             u"quillmoor"_s, QString::fromLatin1(appId));
+    if (!m_mpris->start())
+        qWarning().noquote() << u"quillmoor: media controls: %1"_s.arg(m_mpris->errorString());
     initAds();
     // Texts wait for the inbox, which fetches them once the window has drawn its first frame.
     take(request);

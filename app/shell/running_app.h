@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/mpris_service.h"
 #include "platform/preference_store.h"
 #include "service/quillmoor_service.h"
 #include "shell/launch_request.h"
@@ -42,6 +43,7 @@ private:
     QuillmoorService m_service;
     std::unique_ptr<QuillmoorApp> m_root;
     std::unique_ptr<SharedTexts> m_shared;
+    std::unique_ptr<MprisService> m_mpris;
     QQmlApplicationEngine m_engine;
     QPointer<QQuickWindow> m_window;
 };

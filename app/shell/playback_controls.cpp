@@ -1,0 +1,114 @@
+#include "shell/playback_controls.h"
+
+#include "player/player_state.h"
+#include "state/queue.h"
+#include "state/router.h"
+#include "state/state.h"
+
+#include <QCoreApplication>
+
+PlaybackControls::PlaybackControls(StateContainer &state, Router &router,
+                                   std::function<void()> raise,
+                                   std::function<void(const QStringList &)> share, QObject *parent)
+    : MediaControls(parent), m_state(state), m_router(router), m_raise(std::move(raise)),
+      m_share(std::move(share))
+{
+    connect(&state.queueProvider(), &QueueNotifier::changed, this, &MediaControls::changed);
+    connect(&state.playingProvider(), &PlayingNotifier::changed, this, &MediaControls::changed);
+}
+
+void PlaybackControls::setPlayer(PlayerState *player)
+{
+    m_player = player;
+    connect(player, &PlayerState::changed, this, &MediaControls::changed);
+    connect(player, &PlayerState::playingChanged, this, &MediaControls::changed);
+    // Gone with its screen: the app is stopped then.
+    connect(player, &QObject::destroyed, this, &MediaControls::changed, Qt::QueuedConnection);
+    emit changed();
+}
+
+PlayerState *PlaybackControls::videoPlayer() const
+{
+    if (!m_player || m_player->page() != PlayerState::Page::Player || !m_player->error().isEmpty())
+        return nullptr;
+    return m_player;
+}
+
+MediaControls::Status PlaybackControls::status() const
+{
+    if (!videoPlayer())
+        return Status::Stopped;
+    // What the page reported, not what the pause control shows before the page has spoken.
+    return m_state.playingProvider().value() ? Status::Playing : Status::Paused;
+}
+
+std::optional<MediaControls::Track> PlaybackControls::track() const
+{
+    const QueueState &queue = m_state.queueProvider().value();
+    const std::optional<QString> current = queue.current();
+    if (!current)
+        return std::nullopt;
+    return Track{queue.index, QUrl(*current), *current};
+}
+
+bool PlaybackControls::canPlay() const
+{
+    return videoPlayer() || m_state.queueProvider().value().current();
+}
+
+bool PlaybackControls::canPause() const
+{
+    return videoPlayer();
+}
+
+bool PlaybackControls::canGoNext() const
+{
+    return m_state.queueProvider().value().left() >= 1;
+}
+
+void PlaybackControls::play()
+{
+    if (PlayerState *player = videoPlayer())
+        player->play();
+    else if (m_state.queueProvider().value().current())
+        m_router.showPlayer();
+}
+
+void PlaybackControls::pause()
+{
+    if (PlayerState *player = videoPlayer())
+        player->pause();
+}
+
+void PlaybackControls::playPause()
+{
+    if (status() == Status::Playing)
+        pause();
+    else
+        play();
+}
+
+void PlaybackControls::stop()
+{
+    if (m_player)
+        m_router.go(Router::Route::Home);
+}
+
+void PlaybackControls::next()
+{
+    if (m_player)
+        m_player->next();
+    else
+        m_state.queueProvider().next();
+}
+
+void PlaybackControls::open(const QUrl &url)
+{
+    if (url.scheme() == u"http" || url.scheme() == u"https")
+        m_share({url.toString()});
+}
+
+void PlaybackControls::quit()
+{
+    QCoreApplication::quit();
+}
