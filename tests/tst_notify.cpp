@@ -250,7 +250,8 @@ void TestNotify::pausedNoticeIsPostedReplacedAndRemoved()
     QCOMPARE(first.title, u"Playback paused"_s);
     QCOMPARE(first.body, u"Tap to resume"_s);
     QCOMPARE(first.actions, defaultActionOnly);
-    QVERIFY(first.hints.isEmpty());
+    QCOMPARE(first.icon, u"app.quillmoor.Quillmoor"_s);
+    QCOMPARE(first.hints, (QVariantMap{{u"desktop-entry"_s, u"app.quillmoor.Quillmoor"_s}}));
     QCOMPARE(first.expireTimeout, -1);
     const auto &second = m_server->posted.at(1);
     QCOMPARE(second.replacesId, first.id);

@@ -169,11 +169,15 @@ void TestPlayerState::endedMovesOnThenEndsTheQueue()
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(notices.count(), 0);
 
+    player->onEvent(u"playing"_s);
     player->onEvent(u"ended"_s);
     QCOMPARE(m_fresh->state.queueProvider().value().index, 1);
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), u"End of the queue."_s);
+    // Nothing plays after the last video: no paused notice for it, no screen kept awake.
+    QVERIFY(!player->playing());
+    QVERIFY(!m_fresh->state.playingProvider().value());
 }
 
 void TestPlayerState::sameLinkTextKeepsThePlayer()

@@ -1,5 +1,7 @@
 #include "platform/desktop_notifications.h"
 
+#include "core/build_settings.h"
+
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QCoro/QCoroSignal>
@@ -50,10 +52,13 @@ QCoro::Task<bool> DesktopNotifications::serverAnswers()
 QCoro::Task<std::optional<uint>> DesktopNotifications::show(uint replacesId, QString title,
                                                             QString body)
 {
+    // The app's icon, and its desktop entry, by which desktops group the notices under the app
+    // and open it from them.
+    const QString entry = QString::fromLatin1(appId);
     const QVariantList arguments{
-        QGuiApplication::applicationDisplayName(), replacesId, QString() /* icon */, title, body,
+        QGuiApplication::applicationDisplayName(), replacesId, entry /* icon name */, title, body,
         QStringList{defaultAction, QString() /* no label: clicking the notice is the action */},
-        QVariantMap() /* hints */, -1 /* the server's own display time */};
+        QVariantMap{{u"desktop-entry"_s, entry}}, -1 /* the server's own display time */};
     const QDBusMessage reply = co_await call(u"Notify"_s, arguments);
     const QVariantList answer = reply.arguments();
     if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 1

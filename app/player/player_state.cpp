@@ -203,6 +203,9 @@ void PlayerState::onEvent(const QString &type)
         return;
     }
     if (type == u"ended") {
+        // The last video ended: nothing plays any more, whatever was last reported.
+        if (left() == 0)
+            setPlaying(false);
         next();
         return;
     }

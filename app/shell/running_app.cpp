@@ -52,6 +52,8 @@ RunningApp::RunningApp(const LaunchRequest &request) : m_prefs(PreferenceStore::
                                              u"quillmoor"_s, QString::fromLatin1(appId));
     if (!m_mpris->start())
         qWarning().noquote() << u"quillmoor: media controls: %1"_s.arg(m_mpris->errorString());
+    m_screenSaver = std::make_unique<ScreenSaverInhibitor>(m_root->mediaControls(),
+                                                           QDBusConnection::sessionBus());
     initAds();
     // Texts wait for the inbox, which fetches them once the window has drawn its first frame.
     take(request);

@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/mpris_service.h"
+#include "platform/screen_saver_inhibitor.h"
 #include "platform/preference_store.h"
 #include "service/quillmoor_service.h"
 #include "shell/launch_request.h"
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<QuillmoorApp> m_root;
     std::unique_ptr<SharedTexts> m_shared;
     std::unique_ptr<MprisService> m_mpris;
+    std::unique_ptr<ScreenSaverInhibitor> m_screenSaver;
     QQmlApplicationEngine m_engine;
     QPointer<QQuickWindow> m_window;
 };
