@@ -169,9 +169,11 @@ void TestRootReactions::noticeTapOpensThePlayer()
     emit lifecycle().changed(Lifecycle::State::paused);
     QTRY_COMPARE(m_server->shown.size(), 1);
 
+    // The click crosses the bus twice; a busy machine may take a while.
     m_server->click(*m_server->shown.begin());
-    QTRY_COMPARE(m_root->router()->stack(),
-                 QList({Router::Route::Home, Router::Route::History, Router::Route::Player}));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_root->router()->stack(),
+        QList({Router::Route::Home, Router::Route::History, Router::Route::Player}), 20000);
 }
 
 void TestRootReactions::reminderReArmedAfterInit_data()

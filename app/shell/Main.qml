@@ -10,7 +10,8 @@ ApplicationWindow {
     height: 760
     minimumWidth: 360
     minimumHeight: 480
-    visible: true
+    // Shown by whoever loads it, once placed.
+    visible: false
     color: Theme.background
 
     Material.theme: Material.Dark

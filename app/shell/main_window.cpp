@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, QuillmoorApp &root)
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, QuillmoorApp &root,
+                             const std::function<void(QWindow *)> &show)
 {
     const QString style = u"Material"_s;
     if (QQuickStyle::name() != style)
@@ -19,7 +20,12 @@ QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, QuillmoorApp &root)
     engine.load(QUrl(u"qrc:/qt/qml/Quillmoor/shell/Main.qml"_s));
     const auto roots = engine.rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
-    if (window)
-        root.attachWindow(window);
+    if (!window)
+        return nullptr;
+    root.attachWindow(window);
+    if (show)
+        show(window);
+    else
+        window->show();
     return window;
 }

@@ -32,7 +32,8 @@ Endpoints builtEndpoints(const QuillmoorService &service)
 
 } // namespace
 
-RunningApp::RunningApp(const LaunchRequest &request) : m_prefs(PreferenceStore::defaultPath())
+RunningApp::RunningApp(const LaunchRequest &request)
+    : m_prefs(PreferenceStore::defaultPath()), m_windowMemory(WindowMemory::defaultPath())
 {
     m_prefs.open();
     m_state = std::make_unique<StateContainer>(m_prefs);
@@ -46,7 +47,8 @@ RunningApp::RunningApp(const LaunchRequest &request) : m_prefs(PreferenceStore::
                      [this](const QStringList &texts) { m_shared->arrive(texts); });
     QObject::connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    m_window = loadMainWindow(m_engine, *m_root);
+    m_window = loadMainWindow(m_engine, *m_root,
+                              [this](QWindow *window) { m_windowMemory.restoreAndShow(window); });
     // Media keys and the desktop's sound menu; without a session bus the app goes without.
     m_mpris = std::make_unique<MprisService>(m_root->mediaControls(), QDBusConnection::sessionBus(),
                                              u"quillmoor"_s, QString::fromLatin1(appId));

@@ -3,6 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/mpris_service.h"
 #include "platform/screen_saver_inhibitor.h"
+#include "platform/window_memory.h"
 #include "platform/preference_store.h"
 #include "service/quillmoor_service.h"
 #include "shell/launch_request.h"
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<SharedTexts> m_shared;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<ScreenSaverInhibitor> m_screenSaver;
+    WindowMemory m_windowMemory;
     QQmlApplicationEngine m_engine;
     QPointer<QQuickWindow> m_window;
 };

@@ -1,0 +1,139 @@
+#include "platform/window_memory.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QScreen>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Placement {
+    QRect normal;
+    bool maximized = false;
+};
+
+std::optional<Placement> load(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject stored = QJsonDocument::fromJson(file.read(4096)).object();
+    for (const char *key : {"x", "y", "width", "height"}) {
+        if (!stored.value(QLatin1StringView(key)).isDouble())
+            return std::nullopt;
+    }
+    const auto number = [&](const char *key) {
+        return int(std::clamp(stored.value(QLatin1StringView(key)).toDouble(), -100000.0, 100000.0));
+    };
+    const QRect normal(number("x"), number("y"), number("width"), number("height"));
+    if (normal.width() <= 0 || normal.height() <= 0)
+        return std::nullopt;
+    return Placement{normal, stored.value(u"maximized"_s).toBool()};
+}
+
+// Centred on the primary screen, no larger than it shows.
+QRect centred(QSize size)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(QPoint(0, 0), size);
+    const QRect room = screen->availableGeometry();
+    size = size.boundedTo(room.size() * 9 / 10);
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(room.center());
+    return rect;
+}
+
+// Whether some screen shows the window's top edge, where it is taken to be moved.
+bool onSomeScreen(const QRect &rect)
+{
+    const QRect top(rect.left(), rect.top(), rect.width(), std::min(rect.height(), 48));
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(top);
+        if (seen.width() >= 48 && seen.height() >= 8)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+WindowMemory::WindowMemory(QString filePath, QObject *parent)
+    : QObject(parent), m_filePath(std::move(filePath))
+{
+    m_pending.setSingleShot(true);
+    m_pending.setInterval(500ms);
+    connect(&m_pending, &QTimer::timeout, this, &WindowMemory::save);
+}
+
+WindowMemory::~WindowMemory()
+{
+    if (m_pending.isActive())
+        save();
+}
+
+QString WindowMemory::defaultPath()
+{
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = QDir::isAbsolutePath(state) ? state
+                                                      : QDir::homePath() + u"/.local/state"_s;
+    return base + u"/quillmoor/window.json"_s;
+}
+
+void WindowMemory::restoreAndShow(QWindow *window)
+{
+    m_window = window;
+    const std::optional<Placement> stored = load(m_filePath);
+    m_normal = stored ? stored->normal : centred(firstSize);
+    if (!onSomeScreen(m_normal))
+        m_normal = centred(m_normal.size());
+    m_maximized = stored && stored->maximized;
+    window->setGeometry(m_normal);
+    if (m_maximized)
+        window->showMaximized();
+    else
+        window->show();
+
+    for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
+                         &QWindow::heightChanged})
+        connect(window, changed, this, &WindowMemory::follow);
+    connect(window, &QWindow::windowStateChanged, this, &WindowMemory::follow);
+}
+
+void WindowMemory::follow()
+{
+    if (!m_window)
+        return;
+    const Qt::WindowStates states = m_window->windowStates();
+    // Full screen and minimised are passing states; what they leave is what counts.
+    if (states & (Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    m_maximized = states.testFlag(Qt::WindowMaximized);
+    if (!m_maximized)
+        m_normal = m_window->geometry();
+    m_pending.start();
+}
+
+void WindowMemory::save()
+{
+    m_pending.stop();
+    QDir().mkpath(QFileInfo(m_filePath).path());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QJsonObject placement{
+        {u"x"_s, m_normal.x()},          {u"y"_s, m_normal.y()},
+        {u"width"_s, m_normal.width()},  {u"height"_s, m_normal.height()},
+        {u"maximized"_s, m_maximized},
+    };
+    file.write(QJsonDocument(placement).toJson());
+    file.commit();
+}
