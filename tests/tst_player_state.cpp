@@ -23,6 +23,8 @@ public:
     QStringList commands;
     void play() override { commands.append(u"play"_s); }
     void pause() override { commands.append(u"pause"_s); }
+    void seekBy(int seconds) override { commands.append(u"seekBy %1"_s.arg(seconds)); }
+    void toggleMute() override { commands.append(u"toggleMute"_s); }
 };
 
 } // namespace

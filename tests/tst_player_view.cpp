@@ -139,6 +139,7 @@ private slots:
     void playsFileToItsEnd_data();
     void playsFileToItsEnd();
     void pauseAndPlayReachThePage();
+    void seekReachesThePage();
     void keepsEarlyMessagesInOrder();
     void dropsMessagesOfOtherPages();
     void platformPlayer_data();
@@ -223,6 +224,21 @@ void TestPlayerView::pauseAndPlayReachThePage()
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPaused, loadTimeout);
     player.handle->play();
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPausedPlaying, loadTimeout);
+}
+
+// Moving forward lands the video further on, and the page's progress says so.
+void TestPlayerView::seekReachesThePage()
+{
+    Player player(m_engine, pageForFile(u"clip-60s.webm"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
+    player.handle->seekBy(20);
+    player.handle->toggleMute();  // no event says it, but it must not break the page
+    QTRY_VERIFY_WITH_TIMEOUT(!player.ticks().isEmpty()
+                                 && player.ticks().last().sliced(5).toDouble() >= 20,
+                             loadTimeout);
+    player.handle->seekBy(-15);
+    QTRY_VERIFY_WITH_TIMEOUT(player.ticks().last().sliced(5).toDouble() < 15, loadTimeout);
+    QCOMPARE(player.states(), playing);
 }
 
 // window.DP exists before the page's first script runs and keeps what it is given until the

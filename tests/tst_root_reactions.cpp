@@ -23,6 +23,8 @@ public:
     int pauses = 0;
     void play() override {}
     void pause() override { ++pauses; }
+    void seekBy(int) override {}
+    void toggleMute() override {}
 };
 
 } // namespace

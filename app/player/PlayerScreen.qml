@@ -11,7 +11,6 @@ ScreenPage {
     readonly property PlayerState player: App.playerState(screen)
     readonly property var t: App.strings.texts
     readonly property bool alone: App.pip.inPip || App.fullScreen.active
-    readonly property bool shown: StackView.status === StackView.Active
     readonly property bool playerPage: player.page === PlayerState.Player
 
     chromeVisible: !alone
@@ -19,17 +18,6 @@ ScreenPage {
     wide: true
     fillsHeight: true
     background: Rectangle { color: screen.alone ? Theme.video : Theme.background }
-
-    Shortcut {
-        sequences: ["F", "F11"]
-        enabled: screen.shown && screen.playerPage
-        onActivated: screen.player.toggleFullScreen()
-    }
-    Shortcut {
-        sequence: "Esc"
-        enabled: screen.shown && App.fullScreen.active
-        onActivated: screen.player.leaveFullScreen()
-    }
 
     BackLink { label: t.home; visible: !screen.alone }
 
@@ -162,6 +150,9 @@ ScreenPage {
         spacing: Theme.controlSpacing
         OutlinedButton {
             objectName: "toggleButton"
+            ToolTip.text: App.shortcuts.keys(Shortcuts.PlayPause)
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
             // A video that failed plays nothing that could be paused or resumed.
             visible: player.error === ""
             icon.source: Theme.iconUrl(player.playing ? "pause" : "play_arrow")
@@ -170,6 +161,9 @@ ScreenPage {
         }
         FilledButton {
             objectName: "nextButton"
+            ToolTip.text: App.shortcuts.keys(Shortcuts.Next)
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
             icon.source: Theme.iconUrl("skip_next")
             text: player.nextLabel
             enabled: player.left >= 1
@@ -177,8 +171,17 @@ ScreenPage {
         }
         Item { Layout.fillWidth: true }
         ToolButton {
+            objectName: "fullScreenButton"
+            icon.source: Theme.iconUrl("fullscreen")
+            Accessible.name: t.scFullScreen
+            ToolTip.text: t.scFullScreen + " (" + App.shortcuts.keys(Shortcuts.ToggleFullScreen) + ")"
+            ToolTip.visible: hovered
+            onClicked: player.toggleFullScreen()
+        }
+        ToolButton {
             objectName: "queueButton"
             icon.source: Theme.iconUrl("queue_music")
+            Accessible.name: t.queue
             ToolTip.text: t.queue
             ToolTip.visible: hovered
             onClicked: App.router.push(Router.Queue)

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The control interface of one embedded player (see PlayerView). Both commands are sent
-// without waiting and never fail: a page that is not ready, or a view that is gone, simply
-// does nothing with them. Call them on the UI thread.
+// The control interface of one embedded player (see PlayerView). Every command is sent
+// without waiting and never fails: a page that is not ready, a player that cannot do it, or a
+// view that is gone, simply does nothing with it. Call them on the UI thread.
 class PlayerHandle : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -16,4 +16,6 @@ public:
 
     Q_INVOKABLE virtual void play() = 0;   // start or resume playback
     Q_INVOKABLE virtual void pause() = 0;
+    Q_INVOKABLE virtual void seekBy(int seconds) = 0;  // back when negative
+    Q_INVOKABLE virtual void toggleMute() = 0;
 };

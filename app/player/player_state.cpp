@@ -288,14 +288,6 @@ void PlayerState::toggleFullScreen()
     m_fullScreen.toggle();
 }
 
-bool PlayerState::leaveFullScreen()
-{
-    if (!m_fullScreen.active())
-        return false;
-    m_fullScreen.leave();
-    return true;
-}
-
 void PlayerState::openFromPage(const QUrl &url) const
 {
     m_openUrl(url);
@@ -317,6 +309,18 @@ void PlayerState::play()
 {
     if (m_handle)
         m_handle->play();
+}
+
+void PlayerState::seekBy(int seconds)
+{
+    if (m_handle && m_capabilities.seek)
+        m_handle->seekBy(seconds);
+}
+
+void PlayerState::toggleMute()
+{
+    if (m_handle)
+        m_handle->toggleMute();
 }
 
 void PlayerState::pause()

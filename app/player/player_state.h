@@ -81,6 +81,9 @@ public:
     // Plays or pauses the player; the page's "playing" or "paused" event then updates the state.
     void play();
     void pause();
+    // Moves the position by that many seconds (back when negative), where the link can seek.
+    Q_INVOKABLE void seekBy(int seconds);
+    Q_INVOKABLE void toggleMute();
     // The next entry of the queue, or the end-of-queue notice.
     Q_INVOKABLE void next();
     // The live page's and the error state's button: the link, in the browser or the
@@ -94,8 +97,6 @@ public:
     // The page asked to go full screen or to leave it.
     Q_INVOKABLE void pageFullScreen(bool on);
     Q_INVOKABLE void toggleFullScreen();
-    // False when the window was not full screen.
-    Q_INVOKABLE bool leaveFullScreen();
     // A link the user clicked inside the player asked for a window of its own: it opens
     // outside the app.
     Q_INVOKABLE void openFromPage(const QUrl &url) const;

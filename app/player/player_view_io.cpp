@@ -64,15 +64,18 @@ public:
 
     void play() override { run(u"play"_s); }
     void pause() override { run(u"pause"_s); }
+    void seekBy(int seconds) override { run(u"seekBy"_s, QString::number(seconds)); }
+    void toggleMute() override { run(u"toggleMute"_s); }
 
 private:
-    // The guard makes the command a no-op until the page has defined window.dp.
-    void run(const QString &command)
+    // The guard makes the command a no-op until the page has defined window.dp and the
+    // command. The argument is a number the app wrote, never text from elsewhere.
+    void run(const QString &command, const QString &argument = {})
     {
         if (!m_view)
             return;
-        const QString script = u"window.dp && window.dp."_s + command
-                               + u" && window.dp."_s + command + u"()"_s;
+        const QString script = u"window.dp && window.dp."_s + command + u" && window.dp."_s
+                               + command + u'(' + argument + u')';
         QMetaObject::invokeMethod(m_view, "runJavaScript", Q_ARG(QString, script));
     }
 

@@ -33,7 +33,10 @@ ScreenPage {
         onClicked: home.pastePlay()
     }
     AbstractButton {
+        id: clipBanner
         objectName: "clipBanner"
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: t.clipReady
         visible: home.clipHasText && !home.busy
         Layout.fillWidth: true
         padding: Theme.spacing
@@ -41,6 +44,7 @@ ScreenPage {
             radius: Theme.smallRadius
             color: Theme.faded(Theme.success, 0.18)
             border.color: Theme.faded(Theme.success, 0.5)
+            FocusRing { visible: clipBanner.visualFocus }
         }
         contentItem: RowLayout {
             spacing: Theme.gap
@@ -61,6 +65,7 @@ ScreenPage {
     Label { text: t.orType; color: Theme.muted; font.pixelSize: Theme.smallText }
     LinkField {
         id: field
+        objectName: "homeField"
         placeholderText: t.pasteHint
         text: home.input
         area.onTextChanged: home.input = field.text
@@ -91,15 +96,23 @@ ScreenPage {
     Label { text: t.shareFrom; color: Theme.muted; font.pixelSize: Theme.smallText }
 
     AbstractButton {
+        id: queueCard
         objectName: "queueCard"
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: queueCardTitle.text
         visible: App.queue.hasCurrent
         Layout.fillWidth: true
         padding: Theme.margin
-        background: Rectangle { color: Theme.card; radius: Theme.cardRadius }
+        background: Rectangle {
+            color: Theme.card
+            radius: Theme.cardRadius
+            FocusRing { visible: queueCard.visualFocus }
+        }
         contentItem: RowLayout {
             spacing: Theme.gap
             Icon { iconName: "queue_music" }
             Label {
+                id: queueCardTitle
                 objectName: "queueCardTitle"
                 Layout.fillWidth: true
                 text: t.queue + " (" + App.queue.left + " " + t.left + ")"
@@ -129,6 +142,15 @@ ScreenPage {
                 model: [t.how1, t.how2, t.how3]
                 Label { text: "•  " + modelData; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
             }
+        }
+    }
+
+    // Ctrl+L: the link field of the screen shown takes the keyboard.
+    Connections {
+        target: App.shortcuts
+        function onLinkFieldFocusRequested() {
+            if (screen.StackView.view && screen.StackView.view.currentItem === screen)
+                field.area.forceActiveFocus()
         }
     }
 }

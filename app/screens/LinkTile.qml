@@ -15,9 +15,16 @@ AbstractButton {
     property bool showAdd
 
     objectName: "linkTile" + position
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: link + ", " + platformLabel
     Layout.fillWidth: true
     padding: Theme.gap
-    background: Rectangle { color: Theme.card; radius: Theme.cardRadius; opacity: tile.down ? 0.8 : 1 }
+    background: Rectangle {
+        color: Theme.card
+        radius: Theme.cardRadius
+        opacity: tile.down ? 0.8 : 1
+        FocusRing { visible: tile.visualFocus }
+    }
     onClicked: history.playNow(link)
 
     contentItem: RowLayout {

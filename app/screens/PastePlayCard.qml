@@ -11,6 +11,11 @@ AbstractButton {
     property bool busy
 
     objectName: "pastePlayCard"
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: title
+    ToolTip.text: App.shortcuts.keys(Shortcuts.PastePlay)
+    ToolTip.visible: hovered
+    ToolTip.delay: 600
     Layout.fillWidth: true
     enabled: !busy
     padding: 18
@@ -22,6 +27,7 @@ AbstractButton {
             GradientStop { position: 1; color: Theme.accentGradientEnd }
         }
         opacity: card.down ? 0.85 : 1
+        FocusRing { visible: card.visualFocus }
     }
     contentItem: RowLayout {
         spacing: 16

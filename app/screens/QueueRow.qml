@@ -46,6 +46,7 @@ Item {
     SwipeDelegate {
         id: card
         width: row.width
+        Accessible.name: rowTitle.text + ", " + rowSubtitle.text
         padding: Theme.gap
         transform: Translate { y: row.shift }
         onClicked: row.queueState.playAt(row.index)
@@ -71,6 +72,7 @@ Item {
             radius: Theme.cardRadius
             border.width: row.current ? 2 : 0
             border.color: row.tint
+            FocusRing { visible: card.visualFocus }
         }
         contentItem: RowLayout {
             spacing: Theme.spacing
@@ -79,6 +81,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    id: rowTitle
                     objectName: "rowTitle"
                     Layout.fillWidth: true
                     text: row.link
@@ -86,6 +89,7 @@ Item {
                     maximumLineCount: 1
                 }
                 Label {
+                    id: rowSubtitle
                     objectName: "rowSubtitle"
                     Layout.fillWidth: true
                     text: row.position + ". " + row.platformLabel
@@ -98,6 +102,7 @@ Item {
             ToolButton {
                 objectName: "removeButton"
                 icon.source: Theme.iconUrl("close")
+                Accessible.name: App.strings.texts.remove
                 icon.color: Theme.muted
                 ToolTip.text: App.strings.texts.remove
                 ToolTip.visible: hovered

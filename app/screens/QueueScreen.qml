@@ -76,6 +76,7 @@ ScreenPage {
             objectName: "queuePaste"
             Layout.alignment: Qt.AlignTop
             icon.source: Theme.iconUrl("content_paste")
+            Accessible.name: t.paste
             ToolTip.text: t.paste
             ToolTip.visible: hovered
             onClicked: queueState.paste()
@@ -84,6 +85,9 @@ ScreenPage {
             objectName: "queueAdd"
             Layout.alignment: Qt.AlignTop
             icon.source: Theme.iconUrl("add")
+            Accessible.name: t.add
+            ToolTip.text: t.add
+            ToolTip.visible: hovered
             enabled: !queueState.busy && screen.hasRoom
             onClicked: queueState.add()
         }
@@ -136,6 +140,15 @@ ScreenPage {
             icon.source: Theme.iconUrl("play_arrow")
             text: t.playQueue
             onClicked: queueState.playQueue()
+        }
+    }
+
+    // Ctrl+L: the link field of the screen shown takes the keyboard.
+    Connections {
+        target: App.shortcuts
+        function onLinkFieldFocusRequested() {
+            if (screen.StackView.view && screen.StackView.view.currentItem === screen)
+                field.area.forceActiveFocus()
         }
     }
 }

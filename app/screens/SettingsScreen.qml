@@ -37,6 +37,7 @@ ScreenPage {
             }
             Switch {
                 objectName: "weeklySwitch"
+                Accessible.name: t.weeklySetting
                 checked: App.weekly.value
                 // The switch shows the stored choice: it flips once the change went through.
                 onToggled: {
@@ -91,6 +92,22 @@ ScreenPage {
                     onClicked: screen.settings.openPage(modelData.path)
                     Icon { anchors.right: parent.right; anchors.rightMargin: Theme.spacing; anchors.verticalCenter: parent.verticalCenter; iconName: "open_in_new"; color: Theme.muted; size: 18 }
                 }
+            }
+        }
+    }
+    AppCard {
+        padding: 4
+        contentItem: ItemDelegate {
+            objectName: "showShortcuts"
+            text: t.scHelp
+            font.capitalization: Font.MixedCase
+            onClicked: App.shortcuts.trigger(Shortcuts.Help)
+            Label {
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                text: App.shortcuts.keys(Shortcuts.Help)
+                color: Theme.muted
             }
         }
     }

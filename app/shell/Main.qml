@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Quillmoor
@@ -29,6 +30,9 @@ ApplicationWindow {
         id: stack
         objectName: "screens"
         anchors.fill: parent
+        // Holds the keyboard when no control does, so that Space reaches it only then.
+        focus: true
+        Keys.onSpacePressed: (event) => { event.accepted = App.shortcuts.trigger(Shortcuts.PlayPause) }
         Component.onCompleted: push(window.screenFor(Router.Home), App.router.screenProperties(Router.Home), StackView.Immediate)
     }
 
@@ -48,6 +52,22 @@ ApplicationWindow {
             App.drop(drop.urls, drop.text)
             drop.accept(Qt.CopyAction)
         }
+    }
+
+    // The keyboard shortcuts, each where it applies.
+    Instantiator {
+        model: App.shortcuts.list
+        delegate: Shortcut {
+            required property var modelData
+            sequences: modelData.sequences
+            enabled: App.shortcuts.available[modelData.action] === true && !shortcutsSheet.opened
+            onActivated: App.shortcuts.trigger(modelData.action)
+        }
+    }
+    ShortcutsSheet { id: shortcutsSheet }
+    Connections {
+        target: App.shortcuts
+        function onHelpRequested() { shortcutsSheet.open() }
     }
 
     // Transient notices ("End of the queue.", "Added to the queue.") at the bottom.

@@ -5,13 +5,10 @@
 #include "state/router.h"
 #include "state/state.h"
 
-#include <QCoreApplication>
 
-PlaybackControls::PlaybackControls(StateContainer &state, Router &router,
-                                   std::function<void()> raise,
-                                   std::function<void(const QStringList &)> share, QObject *parent)
-    : MediaControls(parent), m_state(state), m_router(router), m_raise(std::move(raise)),
-      m_share(std::move(share))
+PlaybackControls::PlaybackControls(StateContainer &state, Router &router, Hooks hooks,
+                                   QObject *parent)
+    : MediaControls(parent), m_state(state), m_router(router), m_hooks(std::move(hooks))
 {
     connect(&state.queueProvider(), &QueueNotifier::changed, this, &MediaControls::changed);
     connect(&state.playingProvider(), &PlayingNotifier::changed, this, &MediaControls::changed);
@@ -105,10 +102,5 @@ void PlaybackControls::next()
 void PlaybackControls::open(const QUrl &url)
 {
     if (url.scheme() == u"http" || url.scheme() == u"https")
-        m_share({url.toString()});
-}
-
-void PlaybackControls::quit()
-{
-    QCoreApplication::quit();
+        m_hooks.share({url.toString()});
 }

@@ -15,9 +15,13 @@ class PlaybackControls : public MediaControls {
     Q_OBJECT
 
 public:
-    // `raise` brings the window forward; `share` takes links given from outside.
-    PlaybackControls(StateContainer &state, Router &router, std::function<void()> raise,
-                     std::function<void(const QStringList &)> share, QObject *parent = nullptr);
+    struct Hooks {
+        std::function<void()> raise;                      // brings the window forward
+        std::function<void(const QStringList &)> share;   // takes links given from outside
+        std::function<void()> quit;
+    };
+
+    PlaybackControls(StateContainer &state, Router &router, Hooks hooks, QObject *parent = nullptr);
 
     // The player screen just made (there is only ever one).
     void setPlayer(PlayerState *player);
@@ -34,8 +38,8 @@ public:
     void stop() override;
     void next() override;
     void open(const QUrl &url) override;
-    void raise() override { m_raise(); }
-    void quit() override;
+    void raise() override { m_hooks.raise(); }
+    void quit() override { m_hooks.quit(); }
 
 private:
     // The player screen when it shows a video.
@@ -43,7 +47,6 @@ private:
 
     StateContainer &m_state;
     Router &m_router;
-    std::function<void()> m_raise;
-    std::function<void(const QStringList &)> m_share;
+    Hooks m_hooks;
     QPointer<PlayerState> m_player;
 };

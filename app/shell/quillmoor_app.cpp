@@ -33,8 +33,11 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
       m_resolver(m_network, m_endpoints.resolver),
       m_inbox(m_state, m_resolver, [this] { m_router.showPlayer(); },
               m_channels.channel(ShareInbox::channelName, MethodChannelHub::Side::app)),
-      m_controls(m_state, m_router, [this] { bringWindowForward(); },
-                 [this](const QStringList &texts) { emit dropped(texts); })
+      m_controls(m_state, m_router,
+                 {[this] { bringWindowForward(); },
+                  [this](const QStringList &texts) { emit dropped(texts); }, [this] { quit(); }}),
+      m_shortcuts(m_state, m_router, m_fullScreen,
+                  {[this] { return player(); }, [this] { pastePlay(); }, [this] { quit(); }})
 {
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
     const QPointer<QuillmoorApp> self(this);
@@ -82,6 +85,7 @@ HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
 {
     auto *home = new HomeState(m_state, m_router, m_clipboard, m_resolver, view);
     QQmlEngine::setObjectOwnership(home, QQmlEngine::CppOwnership);
+    m_home = home;
     connect(&m_lifecycle, &Lifecycle::changed, home, [home](Lifecycle::State state) {
         if (state == Lifecycle::State::resumed)
             home->checkClip();
@@ -113,6 +117,10 @@ PlayerState *QuillmoorApp::playerState(QQuickItem *view)
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
     connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
     m_controls.setPlayer(player);
+    connect(player, &PlayerState::changed, &m_shortcuts, &Shortcuts::playerChanged);
+    connect(player, &QObject::destroyed, &m_shortcuts, &Shortcuts::playerChanged,
+            Qt::QueuedConnection);
+    m_shortcuts.playerChanged();
     player->attach(view);
     if (!view->window())
         connect(view, &QQuickItem::windowChanged, player, [player, view] { player->attach(view); },
@@ -160,6 +168,30 @@ void QuillmoorApp::bringWindowForward()
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+}
+
+void QuillmoorApp::quit()
+{
+    if (m_window)
+        m_window->close();
+}
+
+PlayerState *QuillmoorApp::player() const
+{
+    for (const QPointer<PlayerState> &player : m_players) {
+        if (player)
+            return player;
+    }
+    return nullptr;
+}
+
+void QuillmoorApp::pastePlay()
+{
+    const Router::Route top = m_router.top();
+    if (m_home && (top == Router::Route::Home || top == Router::Route::Paste))
+        m_home->pastePlay();
+    else
+        m_router.push(Router::Route::Paste);
 }
 
 void QuillmoorApp::drop(const QList<QUrl> &urls, const QString &text)

@@ -8,6 +8,7 @@
 #include "platform/url_opener.h"
 #include "player/app_pip.h"
 #include "shell/playback_controls.h"
+#include "shell/shortcuts.h"
 #include "state/router.h"
 
 #include <QNetworkAccessManager>
@@ -59,6 +60,7 @@ class QuillmoorApp : public QObject {
     Q_PROPERTY(PlayingNotifier *playing READ playing CONSTANT)
     Q_PROPERTY(AppPip *pip READ pip CONSTANT)
     Q_PROPERTY(FullScreen *fullScreen READ fullScreen CONSTANT)
+    Q_PROPERTY(Shortcuts *shortcuts READ shortcuts CONSTANT)
     Q_MOC_INCLUDE("player/player_state.h")
     Q_MOC_INCLUDE("screens/history_state.h")
     Q_MOC_INCLUDE("screens/home_state.h")
@@ -87,6 +89,7 @@ public:
     PlayingNotifier *playing();
     AppPip *pip() { return &m_pip; }
     FullScreen *fullScreen() { return &m_fullScreen; }
+    Shortcuts *shortcuts() { return &m_shortcuts; }
     Lifecycle &lifecycle() { return m_lifecycle; }
     // The channels between the app and the desktop's native side.
     MethodChannelHub &channels() { return m_channels; }
@@ -111,6 +114,8 @@ public:
     void attachWindow(QQuickWindow *window);
     // Restores the main window if minimised and asks for it to be in front.
     void bringWindowForward();
+    // Closes the main window, which ends the app.
+    void quit();
 
     // Links or text dropped onto the window: the addresses when there are any, else the text.
     Q_INVOKABLE void drop(const QList<QUrl> &urls, const QString &text);
@@ -130,6 +135,10 @@ private:
     // Going to the background while playing: every player pauses and the paused notice
     // says how many links wait.
     void pauseToBackground();
+    // The player screen alive, if any (there is only ever one).
+    PlayerState *player() const;
+    // Paste and play: on the home screen shown, else on a home screen shown for it.
+    void pastePlay();
 
     StateContainer &m_state;
     Clipboard &m_clipboard;
@@ -147,5 +156,7 @@ private:
     ShareInbox m_inbox;
     QPointer<QQuickWindow> m_window;
     QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
+    QPointer<HomeState> m_home;             // the home screen made last
     PlaybackControls m_controls;
+    Shortcuts m_shortcuts;
 };

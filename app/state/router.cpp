@@ -66,12 +66,14 @@ void Router::push(Route route)
 {
     m_stack.append(route);
     emit pushed(route);
+    emit stackChanged();
 }
 
 void Router::go(Route route)
 {
     m_stack = {route};
     emit wentTo(route);
+    emit stackChanged();
 }
 
 void Router::pop()
@@ -80,6 +82,7 @@ void Router::pop()
         return;
     m_stack.removeLast();
     emit popped();
+    emit stackChanged();
 }
 
 void Router::back()
@@ -101,6 +104,7 @@ void Router::showPlayer()
         return;
     m_stack.resize(player + 1);
     emit poppedTo(int(m_stack.size()));
+    emit stackChanged();
 }
 
 void Router::open(const QString &path)

@@ -13,6 +13,7 @@ class Router : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The router is owned by the application")
+    Q_PROPERTY(Router::Route top READ top NOTIFY stackChanged)  // the screen shown
 
 public:
     enum class Route { Home, Paste, Player, History, Queue, Settings };  // capitalised for QML
@@ -21,6 +22,7 @@ public:
     explicit Router(QObject *parent = nullptr);
 
     QList<Route> stack() const { return m_stack; }
+    Route top() const { return m_stack.last(); }
 
     // Stacks the screen of `route` on top of the current one (also when it is the same).
     Q_INVOKABLE void push(Router::Route route);
@@ -55,6 +57,8 @@ signals:
     void popped();
     // The screens above the first `depth` went at once.
     void poppedTo(int depth);
+    // After any of the four above.
+    void stackChanged();
 
 private:
     QList<Route> m_stack;

@@ -8,6 +8,8 @@ AbstractButton {
     id: link
     property alias label: text.text
     objectName: "backLink"
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: label
     Layout.alignment: Qt.AlignLeft
     padding: 0
     contentItem: Row {
@@ -16,4 +18,12 @@ AbstractButton {
         Label { id: text; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
     }
     onClicked: App.router.back()
+    ToolTip.text: label + " (" + App.shortcuts.keys(Shortcuts.Back) + ")"
+    ToolTip.visible: hovered
+    ToolTip.delay: 600
+    background: Rectangle {
+        color: Theme.faded(Theme.background, 0)
+        radius: 4
+        FocusRing { visible: link.visualFocus }
+    }
 }

@@ -17,5 +17,6 @@ Button {
         radius: Theme.buttonRadius
         color: Theme.filledButton
         opacity: button.enabled ? (button.down ? 0.8 : 1.0) : 0.38
+        FocusRing { visible: button.visualFocus }
     }
 }

@@ -26,6 +26,9 @@ ScrollView {
         selectByMouse: true
         padding: Theme.gap
         background: null
+        // Links hold no tabs: Tab moves on to the next control, as it does everywhere else.
+        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
         TapHandler {
             acceptedButtons: Qt.RightButton

@@ -20,5 +20,6 @@ Button {
         border.color: Theme.scheme.outline
         border.width: 1
         opacity: button.enabled ? 1.0 : 0.38
+        FocusRing { visible: button.visualFocus }
     }
 }

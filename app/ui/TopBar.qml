@@ -17,15 +17,17 @@ ToolBar {
         ToolButton {
             objectName: "historyButton"
             icon.source: Theme.iconUrl("history")
-            ToolTip.text: "History"
+            ToolTip.text: "History (" + App.shortcuts.keys(Shortcuts.History) + ")"
             ToolTip.visible: hovered
+            Accessible.name: App.strings.texts.history
             onClicked: App.router.push(Router.History)
         }
         ToolButton {
             objectName: "settingsButton"
             icon.source: Theme.iconUrl("settings")
-            ToolTip.text: "Settings"
+            ToolTip.text: "Settings (" + App.shortcuts.keys(Shortcuts.Settings) + ")"
             ToolTip.visible: hovered
+            Accessible.name: App.strings.texts.settings
             onClicked: App.router.push(Router.Settings)
         }
         Item { implicitWidth: 4 }

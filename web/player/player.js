@@ -13,7 +13,8 @@
 //   bad_query          the page was asked for something it cannot play
 //   autoplay_refused   the engine refused to start playback, even muted
 // After an error the page reports nothing more. The app drives the player through
-// window.dp.play() and window.dp.pause(), defined as soon as the player takes commands.
+// window.dp.play(), pause(), seekBy(seconds) and toggleMute(), defined as soon as the player
+// takes commands.
 (() => {
   const stage = document.getElementById('stage');
   // A player whose script, or whose first sign of life, has not come by then is unreachable.
@@ -84,7 +85,12 @@
         events: {
           onReady: () => {
             ready();
-            window.dp = { play: () => player.playVideo(), pause: () => player.pauseVideo() };
+            window.dp = {
+              play: () => player.playVideo(),
+              pause: () => player.pauseVideo(),
+              seekBy: (seconds) => player.seekTo(Math.max(0, player.getCurrentTime() + seconds), true),
+              toggleMute: () => (player.isMuted() ? player.unMute() : player.mute()),
+            };
           },
           onStateChange: ({ data }) => {
             if (states[data]) report(states[data]);
@@ -112,11 +118,12 @@
     frame.src = `${origin}/player/v1/${id}?autoplay=1&loop=0&rel=0`;
     frame.allow = 'autoplay; fullscreen; encrypted-media; picture-in-picture';
     stage.append(frame);
-    // Sent to the frame whatever its origin ("*"): play and pause carry nothing private.
-    const command = (type) =>
-      frame.contentWindow.postMessage({ type, 'x-tiktok-player': true }, '*');
+    // Sent to the frame whatever its origin ("*"): the commands carry nothing private.
+    const command = (type, value) =>
+      frame.contentWindow.postMessage({ type, value, 'x-tiktok-player': true }, '*');
     const states = { 1: 'playing', 2: 'paused', 0: 'ended' };  // onStateChange values
     let position = 0;
+    let muted = false;
     const report = reporter(() => position);
     window.addEventListener('message', ({ source, origin: sender, data }) => {
       // The player speaks from its own frame, or from frames nested in it, always from
@@ -125,11 +132,21 @@
       if (!data || data['x-tiktok-player'] !== true) return;
       if (data.type === 'onPlayerReady') {
         ready();
-        window.dp = { play: () => command('play'), pause: () => command('pause') };
+        window.dp = {
+          play: () => command('play'),
+          pause: () => command('pause'),
+          seekBy: (seconds) => command('seekTo', Math.max(0, position + seconds)),
+          toggleMute: () => {
+            muted = !muted;
+            command(muted ? 'mute' : 'unMute');
+          },
+        };
       } else if (data.type === 'onStateChange' && states[data.value]) {
         report(states[data.value]);
       } else if (data.type === 'onCurrentTime' && data.value) {
         position = data.value.currentTime;
+      } else if (data.type === 'onMute') {
+        muted = Boolean(data.value);
       } else if (data.type === 'onError') {
         fail('unavailable');
       }
@@ -183,7 +200,16 @@
       video.muted = true;
       play();
     });
-    window.dp = { play, pause: () => video.pause() };
+    window.dp = {
+      play,
+      pause: () => video.pause(),
+      seekBy: (seconds) => {
+        video.currentTime = Math.max(0, video.currentTime + seconds);
+      },
+      toggleMute: () => {
+        video.muted = !video.muted;
+      },
+    };
 
     awaitReady();
     const isHls = new URL(src).pathname.toLowerCase().endsWith('.m3u8');

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class FullScreen;
+class PlayerState;
+class Router;
+class StateContainer;
+
+// The keyboard shortcuts, the ones desktop players and browsers have taught their users: what
+// each does, when it applies, and the list the "Keyboard shortcuts" sheet shows. The main
+// window turns each into a Shortcut (Space, which a focused button or field keeps for itself,
+// is taken only when nothing else took it).
+class Shortcuts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
+    // One entry per action: {action, sequences (for Shortcut), keys (as shown), label}.
+    Q_PROPERTY(QVariantList list READ list NOTIFY labelsChanged)
+    // Whether each action applies now, by action.
+    Q_PROPERTY(QVariantList available READ available NOTIFY availableChanged)
+
+public:
+    enum Action {
+        PastePlay, PlayPause, SeekBack, SeekForward, Mute, Next, ToggleFullScreen, Leave, Back,
+        FocusLink, History, Settings, Quit, Help,
+    };
+    Q_ENUM(Action)
+
+    static constexpr int seekStep = 5;  // seconds
+
+    struct Hooks {
+        std::function<PlayerState *()> player;  // the player screen, if any
+        std::function<void()> pastePlay;        // paste and play from wherever the user is
+        std::function<void()> quit;
+    };
+
+    Shortcuts(StateContainer &state, Router &router, FullScreen &fullScreen, Hooks hooks,
+              QObject *parent = nullptr);
+
+    QVariantList list() const;
+    QVariantList available() const;
+    bool isAvailable(Action action) const;
+    // The keys of an action as the platform writes them ("Ctrl+H"), for tooltips.
+    Q_INVOKABLE QString keys(Shortcuts::Action action) const;
+
+    // Does what the action does, when it applies; true when it did.
+    Q_INVOKABLE bool trigger(Shortcuts::Action action);
+
+    // The player screen changed what applies to it (a new player, or a new page in it).
+    void playerChanged() { emit availableChanged(); }
+
+signals:
+    void labelsChanged();
+    void availableChanged();
+    // The screen with a link field that is shown should give it the keyboard.
+    void linkFieldFocusRequested();
+    // The sheet that lists the shortcuts should open.
+    void helpRequested();
+
+private:
+    // The player screen when it shows a video.
+    PlayerState *videoPlayer() const;
+
+    StateContainer &m_state;
+    Router &m_router;
+    FullScreen &m_fullScreen;
+    Hooks m_hooks;
+};
