@@ -32,7 +32,9 @@ Endpoints builtEndpoints(const QuillmoorService &service)
 
 } // namespace
 
-RunningApp::RunningApp(const LaunchRequest &request) : m_prefs(PreferenceStore::defaultPath())
+RunningApp::RunningApp(const LaunchRequest &request)
+    : m_prefs(PreferenceStore::defaultPath()),
+      m_service(ResolveUpstream{}, QuillmoorService::Access::appOnly)
 {
     m_prefs.open();
     m_state = std::make_unique<StateContainer>(m_prefs);

@@ -114,7 +114,7 @@
       play();
       return;
     }
-    loadScript('/player/hls.min.js', () => {
+    loadScript('player/hls.min.js', () => {
       if (!Hls.isSupported()) return;
       const hls = new Hls();
       hls.on(Hls.Events.MANIFEST_PARSED, play);
