@@ -27,8 +27,6 @@ HttpServer::~HttpServer()
 
 bool HttpServer::listen(const QHostAddress &address, quint16 port)
 {
-    // Connections past the cap are accepted only to be closed: Qt's queue must not hold them.
-    m_listener.setMaxPendingConnections(m_limits.maxConnections);
     return m_listener.listen(address, port);
 }
 

@@ -77,8 +77,8 @@ private slots:
     void newConnectionTakesTheLongestWaitingPlace();
     void newConnectionClosedWhenAllAreAnswered();
     void clientGoneIsNotWrittenTo();
-    void stopFinishesAnswersUnderWay();
-    void stopCutsAnswersPastTheGrace();
+    void stop_data();
+    void stop();
 };
 
 // Many requests sent at once, more bytes than one head may have: each is answered, in order.
@@ -240,10 +240,19 @@ void TestHttpServer::clientGoneIsNotWrittenTo()
     echo.held.front().respond(text("late"));  // nowhere to go: nothing happens
 }
 
-// Stopping: no new connections, the idle ones close at once, the answer under way is sent
-// and its connection closed after it; then stopped().
-void TestHttpServer::stopFinishesAnswersUnderWay()
+void TestHttpServer::stop_data()
 {
+    QTest::addColumn<bool>("answered");  // whether the handler answers within the grace
+    QTest::newRow("answered within the grace") << true;
+    QTest::newRow("not answered within the grace") << false;
+}
+
+// Stopping: no new connections, the idle ones close at once, the answer under way is sent and
+// its connection closed after it, or cut when the grace runs out; then stopped().
+void TestHttpServer::stop()
+{
+    QFETCH(bool, answered);
+
     EchoHandler echo;
     echo.holding = true;
     HttpServer server(shortLimits(), echo.handler());
@@ -255,39 +264,25 @@ void TestHttpServer::stopFinishesAnswersUnderWay()
     QTRY_COMPARE_WITH_TIMEOUT(int(echo.held.size()), 1, waitBound);
     QSignalSpy stopped(&server, &HttpServer::stopped);
 
-    server.stop(60s);
+    server.stop(answered ? 60s : 100ms);
 
     QTRY_COMPARE_WITH_TIMEOUT(idle->state(), QAbstractSocket::UnconnectedState, waitBound);
     QVERIFY(!exchange(port, get("/b"), waitBound).received.startsWith("HTTP/"));
-    QCOMPARE(stopped.size(), 0);
-    echo.held.front().respond(text("finished"));
+    if (answered) {
+        QCOMPARE(stopped.size(), 0);
+        echo.held.front().respond(text("finished"));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, waitBound);
-    QByteArray received = answering->readAll();
+    QByteArray received;
     QTRY_VERIFY_WITH_TIMEOUT((received += answering->readAll(),
                               answering->state() == QAbstractSocket::UnconnectedState),
                              waitBound);
     const QList<HttpAnswer> answers = splitAnswers(received);
-    QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.first().body, "finished");
-    QCOMPARE(answers.first().headers.value("connection"), "close");
-}
-
-void TestHttpServer::stopCutsAnswersPastTheGrace()
-{
-    EchoHandler echo;
-    echo.holding = true;
-    HttpServer server(shortLimits(), echo.handler());
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    auto answering = connectTo(server);
-    answering->write(get("/a"));
-    QTRY_COMPARE_WITH_TIMEOUT(int(echo.held.size()), 1, waitBound);
-    QSignalSpy stopped(&server, &HttpServer::stopped);
-
-    server.stop(100ms);
-
-    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, waitBound);
-    QTRY_COMPARE_WITH_TIMEOUT(answering->state(), QAbstractSocket::UnconnectedState, waitBound);
-    QVERIFY(answering->readAll().isEmpty());
+    QCOMPARE(answers.size(), answered ? 1 : 0);
+    if (answered) {
+        QCOMPARE(answers.first().body, "finished");
+        QCOMPARE(answers.first().headers.value("connection"), "close");
+    }
     QVERIFY(!echo.held.front().isWaiting());
 }
 

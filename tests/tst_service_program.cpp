@@ -96,8 +96,6 @@ private slots:
     void refusesHostileRequests_data();
     void refusesHostileRequests();
     void answersPipelinedRequestsInOrder();
-    void closesSilentConnections_data();
-    void closesSilentConnections();
     void stopsOnSigterm_data();
     void stopsOnSigterm();
 };
@@ -213,10 +211,14 @@ void TestServiceProgram::refusesHostileRequests_data()
     QTest::newRow("endless request line, unfinished")
         << "GET /player?" + QByteArray(64 * 1024, 'a') << 414;
     QTest::newRow("bare line feeds") << "GET /player HTTP/1.1\n" + host.chopped(2) + "\n\n" << 400;
+    QTest::newRow("a head never finished") << QByteArray("GET /player HTTP/1.1\r\nHo") << 408;
+    QTest::newRow("nothing sent") << QByteArray() << 0;
 }
 
 // A request that would have the server read a body or a head without end, or that a proxy in
-// front might read differently, is answered at once and its connection closed.
+// front might read differently, is answered at once and its connection closed. A connection
+// that never finishes asking, or asks nothing, is closed too (0: without an answer): held by
+// the thousand, they must not lock other clients out.
 void TestServiceProgram::refusesHostileRequests()
 {
     QFETCH(QByteArray, request);
@@ -229,9 +231,11 @@ void TestServiceProgram::refusesHostileRequests()
 
     QVERIFY(answer.closedByServer);
     const QList<HttpAnswer> answers = splitAnswers(answer.received);
-    QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.first().status, status);
-    QCOMPARE(answers.first().headers.value("connection"), "close");
+    QCOMPARE(answers.size(), status == 0 ? 0 : 1);
+    if (status != 0) {
+        QCOMPARE(answers.first().status, status);
+        QCOMPARE(answers.first().headers.value("connection"), "close");
+    }
     QCOMPARE(service.terminate(), 0);
 }
 
@@ -267,35 +271,6 @@ void TestServiceProgram::answersPipelinedRequestsInOrder()
                                             });
     QVERIFY(answer.received.size() > total);
     QVERIFY(answer.received.endsWith(answers[3].body));
-    QCOMPARE(service.terminate(), 0);
-}
-
-void TestServiceProgram::closesSilentConnections_data()
-{
-    QTest::addColumn<QByteArray>("sent");
-    QTest::addColumn<int>("status");  // 0: closed without an answer
-
-    QTest::newRow("nothing sent") << QByteArray() << 0;
-    QTest::newRow("a head never finished") << QByteArray("GET /player HTTP/1.1\r\nHo") << 408;
-}
-
-// A connection that asks nothing, or never finishes asking, is closed: held by the thousand,
-// they must not lock other clients out.
-void TestServiceProgram::closesSilentConnections()
-{
-    QFETCH(QByteArray, sent);
-    QFETCH(int, status);
-
-    RunningService service;
-    QVERIFY2(service.port() > 0, service.firstLine());
-
-    const RawExchange answer = exchange(service.port(), sent, waitBound);
-
-    QVERIFY(answer.closedByServer);
-    const QList<HttpAnswer> answers = splitAnswers(answer.received);
-    QCOMPARE(answers.size(), status == 0 ? 0 : 1);
-    if (status != 0)
-        QCOMPARE(answers.first().status, status);
     QCOMPARE(service.terminate(), 0);
 }
 
