@@ -192,13 +192,15 @@ void hostileClients()
     const QByteArray chunk(1024 * 1024, 'x');
     qint64 sent = 0;
     qint64 during = 0;
+    QByteArray received;  // read as it comes: a reset closes the socket with it
     while (sent < bodySize && client.state() == QAbstractSocket::ConnectedState) {
         client.write(chunk);
         client.waitForBytesWritten(1000);
+        received += client.readAll();
         sent += chunk.size();
         during = std::max(during, residentMemory(service.processId()).first);
     }
-    const QByteArray answer = client.readAll().split('\r').first();
+    const QByteArray answer = received.split('\r').first();
     client.abort();
     QTest::qWait(500);
     const auto [after, peak] = residentMemory(service.processId());
