@@ -3,25 +3,39 @@
 // connections, and reports requests per second and the latency median and 99th percentile.
 //
 //   /player              the player page, from the resources
+//   /player (nginx)      the same page served by nginx (one worker, from a file), in the same
+//                        run: the yardstick for the first line
 //   /resolve_link warm   one short link, resolved before the run: every answer from the cache
 //   /resolve_link cold   a new short link every request: each one is followed to a stand-in
 //                        short-link host on loopback (in this process, so the figures include
 //                        the stand-in's work too; out there a cold link costs a DNS lookup, a
 //                        TLS handshake and a round trip to the short-link host on top)
 //
+// Then the quillmoor-service program under hostile clients:
+//   resident memory before, while and after a client sends a 512 MB body (announced with
+//   Content-Length) to /player, and how much of it the service let through;
+//   how long a connection that sends nothing stays open.
+//
 // Run:  build/bench/bench_service [seconds per run, default 5] [connections, default 16]
 #include "service/quillmoor_service.h"
 #include "support/redirect_stand_in.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTest>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +106,121 @@ bool warm(const QUrl &url)
     return reply->readAll().contains(fullAddress);
 }
 
+// nginx serving `page` at /player on a free port of 127.0.0.1, until destroyed.
+class Nginx {
+public:
+    explicit Nginx(const QByteArray &page)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        m_port = probe.serverPort();
+        probe.close();
+        const QString dir = m_dir.path();
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                       | QFile::ReadOther | QFile::ExeOther);
+        QFile file(dir + u"/index.html"_s);
+        file.open(QIODevice::WriteOnly);
+        file.write(page);
+        file.close();
+        QFile config(dir + u"/nginx.conf"_s);
+        config.open(QIODevice::WriteOnly);
+        // Its workers run as root when it is started as root: the page's folder is private.
+        config.write(QByteArray(::geteuid() == 0 ? "user root;\n" : "")
+                     + "worker_processes 1;\npid " + dir.toUtf8() + "/nginx.pid;\n"
+                     "events { worker_connections 1024; }\n"
+                     "http {\n  access_log off;\n  keepalive_requests 1000000;\n"
+                     "  server {\n    listen 127.0.0.1:" + QByteArray::number(m_port) + ";\n"
+                     "    location = /player { default_type \"text/html; charset=utf-8\"; alias "
+                     + dir.toUtf8() + "/index.html; }\n  }\n}\n");
+        config.close();
+        m_process.start(u"nginx"_s, {u"-p"_s, dir, u"-e"_s, dir + u"/error.log"_s, u"-c"_s,
+                                     dir + u"/nginx.conf"_s, u"-g"_s, u"daemon off;"_s});
+        QTcpSocket socket;
+        m_running = QTest::qWaitFor([&] {
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            return socket.waitForConnected(100);
+        }, 10000);
+    }
+    ~Nginx()
+    {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    bool running() const { return m_running; }
+    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/player"_s.arg(m_port)); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+    bool m_running = false;
+};
+
+// Resident and peak resident memory of a process, in MB.
+QPair<qint64, qint64> residentMemory(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    status.open(QIODevice::ReadOnly);
+    qint64 resident = -1;
+    qint64 peak = -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.first() == "VmRSS:")
+            resident = fields.value(1).toLongLong() / 1024;
+        else if (fields.first() == "VmHWM:")
+            peak = fields.value(1).toLongLong() / 1024;
+    }
+    return {resident, peak};
+}
+
+// The quillmoor-service program, under a 512 MB body and a silent connection.
+void hostileClients()
+{
+    QProcess service;
+    service.start(QStringLiteral(QUILLMOOR_SERVICE), {u"--port"_s, u"0"_s});
+    service.setReadChannel(QProcess::StandardError);
+    QTest::qWaitFor([&] { return service.canReadLine(); }, 10000);
+    const QUrl base(QString::fromLatin1(service.readLine().split(' ').last().trimmed()));
+    const auto [before, peakBefore] = residentMemory(service.processId());
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(base.port()));
+    client.waitForConnected();
+    constexpr qint64 bodySize = 512LL * 1024 * 1024;
+    client.write("POST /player HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                 + QByteArray::number(bodySize) + "\r\n\r\n");
+    const QByteArray chunk(1024 * 1024, 'x');
+    qint64 sent = 0;
+    qint64 during = 0;
+    QByteArray received;  // read as it comes: a reset closes the socket with it
+    while (sent < bodySize && client.state() == QAbstractSocket::ConnectedState) {
+        client.write(chunk);
+        client.waitForBytesWritten(1000);
+        received += client.readAll();
+        sent += chunk.size();
+        during = std::max(during, residentMemory(service.processId()).first);
+    }
+    const QByteArray answer = received.split('\r').first();
+    client.abort();
+    QTest::qWait(500);
+    const auto [after, peak] = residentMemory(service.processId());
+    std::printf("quillmoor-service resident memory: %lld MB before, %lld MB at most while the "
+                "512 MB body was sent (peak %lld MB), %lld MB after; the client got \"%s\" "
+                "having written %lld MB\n",
+                before, during, peak, after, answer.constData(), sent / (1024 * 1024));
+
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, quint16(base.port()));
+    silent.waitForConnected();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 60000);
+    std::printf("a connection that sends nothing is closed after %.2f s\n",
+                clock.elapsed() / 1000.0);
+    service.terminate();
+    service.waitForFinished();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -134,10 +263,21 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     };
     report("/player", load(QUrl(base + u"/player"_s), seconds, connections));
+    {
+        QFile page(u":/player/index.html"_s);
+        page.open(QIODevice::ReadOnly);
+        const Nginx nginx(page.readAll());
+        if (!nginx.running()) {
+            std::fprintf(stderr, "nginx did not start (scripts/setup installs it)\n");
+            return 1;
+        }
+        report("/player (nginx)", load(nginx.url(), seconds, connections));
+    }
     report("/resolve_link warm", load(warmLink, seconds, connections));
     const int before = int(standIn.asked.size());
     report("/resolve_link cold",
            load(QUrl(base + u"/resolve_link"_s), seconds, connections, script.fileName()));
     std::printf("cold run: %d short links followed upstream\n", int(standIn.asked.size()) - before);
+    hostileClients();
     return 0;
 }

@@ -1,12 +1,22 @@
 // quillmoor-service: the player page and the link-resolving endpoint, for whoever hosts them.
 #include "core/build_settings.h"
 #include "service/quillmoor_service.h"
+#include "service/termination_signals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// How long answers under way may take to finish once asked to stop.
+constexpr auto shutdownGrace = 5s;
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -18,7 +28,10 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         u"Serves Quillmoor's player page (GET /player) and its link-resolving endpoint\n"
         "(GET /resolve_link?url=<short link>) over plain HTTP. To serve them publicly, put it\n"
-        "behind a reverse proxy that terminates TLS, and build the app with those https bases."_s);
+        "behind a reverse proxy that terminates TLS, and build the app with those https bases.\n"
+        "GET /healthz answers \"ok\" while it runs. On SIGTERM or SIGINT it stops taking\n"
+        "connections, lets answers under way finish for up to 5 seconds, and exits with 0.\n"
+        "It writes one line to standard error when it starts and one when it stops."_s);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption addressOption(
@@ -48,7 +61,20 @@ int main(int argc, char *argv[])
         return 1;
     }
     // The bound address, which --port 0 leaves to be found out.
-    std::printf("quillmoor-service: listening on %s\n", qPrintable(server.baseUrl().toString()));
-    std::fflush(stdout);
-    return QCoreApplication::exec();
+    std::fprintf(stderr, "quillmoor-service: listening on %s\n",
+                 qPrintable(server.baseUrl().toString()));
+
+    TerminationSignals termination;
+    int stoppedBy = 0;
+    QObject::connect(&termination, &TerminationSignals::received, &application,
+                     [&](int signalNumber) {
+                         if (stoppedBy != 0)
+                             return;
+                         stoppedBy = signalNumber;
+                         server.stop(shutdownGrace, [] { QCoreApplication::quit(); });
+                     });
+    const int code = QCoreApplication::exec();
+    std::fprintf(stderr, "quillmoor-service: stopped on %s\n",
+                 stoppedBy == SIGINT ? "SIGINT" : "SIGTERM");
+    return code;
 }

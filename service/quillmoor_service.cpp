@@ -1,50 +1,130 @@
 #include "service/quillmoor_service.h"
 
-#include <QFileInfo>
-#include <QHttpServerResponse>
-#include <QTcpServer>
-#include <memory>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QHttpServerResponse pageFile(const QString &name)
+// The page's files as answers, read once: under /player, and index.html as /player itself.
+QHash<QByteArray, HttpResponse> pageFiles()
 {
-    const QString path = u":/player/"_s + name;
-    // Only the page's own files: no directory listing, no way out of the folder.
-    if (!QFileInfo(path).isFile())
-        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
-    return QHttpServerResponse::fromFile(path);
+    static const QHash<QString, QByteArray> contentTypes{
+        {u"html"_s, "text/html; charset=utf-8"},
+        {u"css"_s, "text/css; charset=utf-8"},
+        {u"js"_s, "text/javascript; charset=utf-8"},
+    };
+    QHash<QByteArray, HttpResponse> files;
+    for (QDirIterator it(u":/player"_s, QDir::Files); it.hasNext();) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        HttpResponse response;
+        response.contentType = contentTypes.value(it.fileInfo().suffix(), "application/octet-stream");
+        response.body = file.readAll();
+        files.insert("/player/" + it.fileName().toUtf8(), response);
+    }
+    files.insert("/player", files.value("/player/index.html"));
+    return files;
+}
+
+HttpResponse plainText(int status, const QByteArray &text)
+{
+    HttpResponse response;
+    response.status = status;
+    response.contentType = "text/plain; charset=utf-8";
+    response.body = text + '\n';
+    return response;
+}
+
+// 22 characters of [A-Za-z0-9_-]: 128 bits from the system's generator.
+QByteArray newSecret()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+// Compares in a time that does not depend on where the texts differ.
+bool sameSecret(QByteArrayView given, QByteArrayView secret)
+{
+    if (given.size() != secret.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < given.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ secret[i]);
+    return difference == 0;
 }
 
 } // namespace
 
-QuillmoorService::QuillmoorService(ResolveUpstream upstream) : m_resolver(std::move(upstream))
+HttpLimits QuillmoorService::limitsFor(Access access)
 {
-    m_server.route(u"/player"_s, QHttpServerRequest::Method::Get,
-                 [] { return pageFile(u"index.html"_s); });
-    m_server.route(u"/player/<arg>"_s, QHttpServerRequest::Method::Get,
-                 [](const QString &name) { return pageFile(name); });
-    m_server.route(u"/resolve_link"_s, QHttpServerRequest::Method::Get,
-                 [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-                     m_resolver.answer(request, std::move(responder));
-                 });
+    HttpLimits limits;
+    if (access == Access::appOnly)
+        limits.maxConnections = 32;
+    return limits;
+}
+
+QuillmoorService::QuillmoorService(ResolveUpstream upstream, Access access,
+                                   std::optional<HttpLimits> limits)
+    : m_access(access),
+      m_secret(access == Access::appOnly ? newSecret() : QByteArray()),
+      m_pageFiles(pageFiles()),
+      m_resolver(std::move(upstream)),
+      m_server(limits.value_or(limitsFor(access)),
+               [this](const HttpRequestHead &request, HttpResponder responder) {
+                   route(request, std::move(responder));
+               })
+{
 }
 
 bool QuillmoorService::listen(const QHostAddress &address, quint16 port)
 {
-    // A TCP server of our own: its error says why it failed, where QHttpServer::listen only
-    // logs it.
-    auto listening = std::make_unique<QTcpServer>();
-    if (!listening->listen(address, port)) {
-        m_error = listening->errorString();
+    if (!m_server.listen(address, port))
         return false;
-    }
-    const quint16 bound = listening->serverPort();
-    m_server.bind(listening.release());  // which takes it as its child
     m_base.setScheme(u"http"_s);
     m_base.setHost(address.toString());
-    m_base.setPort(bound);
+    m_base.setPort(m_server.port());
+    if (m_access == Access::appOnly)
+        m_base.setPath(u"/"_s + QString::fromLatin1(m_secret));
     return true;
+}
+
+void QuillmoorService::stop(std::chrono::milliseconds grace, std::function<void()> done)
+{
+    QObject::connect(&m_server, &HttpServer::stopped, &m_server, std::move(done));
+    m_server.stop(grace);
+}
+
+void QuillmoorService::route(const HttpRequestHead &request, HttpResponder responder)
+{
+    QByteArrayView path = request.path;
+    if (m_access == Access::appOnly) {
+        // "/<secret>/..." for the app; a stranger learns nothing and keeps no connection.
+        const qsizetype end = path.indexOf('/', 1);
+        if (end < 0 || !sameSecret(path.sliced(1, end - 1), m_secret)) {
+            HttpResponse notFound = plainText(404, "Not Found");
+            notFound.close = true;
+            return responder.respond(notFound);
+        }
+        path = path.sliced(end);
+    }
+
+    const auto file = m_pageFiles.constFind(path.toByteArray());
+    const bool known = file != m_pageFiles.cend() || path == "/resolve_link" || path == "/healthz";
+    if (!known)
+        return responder.respond(plainText(404, "Not Found"));
+    if (request.method != "GET" && request.method != "HEAD") {
+        HttpResponse notAllowed = plainText(405, "Method Not Allowed");
+        notAllowed.headers.append(std::pair<QByteArray, QByteArray>("Allow", "GET, HEAD"));
+        return responder.respond(notAllowed);
+    }
+    if (file != m_pageFiles.cend())
+        return responder.respond(*file);
+    if (path == "/healthz")
+        return responder.respond(plainText(200, "ok"));
+    m_resolver.answer(request.query, std::move(responder));
 }

@@ -3,11 +3,8 @@
 #include "core/links.h"
 
 #include <QHostInfo>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QSet>
 #include <QSslSocket>
 #include <QTimer>
@@ -18,8 +15,6 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-
-using StatusCode = QHttpServerResponder::StatusCode;
 
 namespace {
 
@@ -35,6 +30,14 @@ QList<QPair<QHostAddress, int>> subnets(std::initializer_list<const char *> text
     return list;
 }
 
+enum StatusCode {
+    ok = 200,
+    badRequest = 400,
+    badGateway = 502,
+    serviceUnavailable = 503,
+    gatewayTimeout = 504,
+};
+
 // What a client is told: its status and JSON body.
 struct Outcome {
     StatusCode status;
@@ -42,7 +45,7 @@ struct Outcome {
 
     static Outcome resolved(const QString &address)
     {
-        return {StatusCode::Ok, {{u"url"_s, address}}};
+        return {StatusCode::ok, {{u"url"_s, address}}};
     }
     static Outcome failed(StatusCode status, const QString &why)
     {
@@ -50,59 +53,18 @@ struct Outcome {
     }
 };
 
-void send(QHttpServerResponder &responder, const Outcome &outcome)
+void send(HttpResponder &responder, const Outcome &outcome)
 {
-    responder.write(QJsonDocument(outcome.body).toJson(QJsonDocument::Compact), "application/json",
-                    outcome.status);
+    HttpResponse response;
+    response.status = outcome.status;
+    response.contentType = "application/json";
+    response.body = QJsonDocument(outcome.body).toJson(QJsonDocument::Compact);
+    responder.respond(response);
 }
-
-// A client waiting for a resolution. Qt deletes a connection's socket as soon as its client
-// disconnects, while the responder keeps a plain pointer to it: the answer is written only to
-// a connection that is still there.
-class WaitingClient {
-public:
-    explicit WaitingClient(QHttpServerResponder &&responder)
-        : m_connection(responder.socket()), m_responder(std::move(responder))
-    {
-    }
-
-    void answer(const Outcome &outcome)
-    {
-        if (m_connection && m_connection->state() == QAbstractSocket::ConnectedState)
-            send(m_responder, outcome);
-    }
-
-private:
-    QPointer<QTcpSocket> m_connection;  // first: taken from the responder before it moves
-    QHttpServerResponder m_responder;
-};
 
 bool isWebScheme(const QUrl &url)
 {
     return url.scheme() == u"http" || url.scheme() == u"https";
-}
-
-// The address to fetch for the text, when it is a short link that may be fetched: a
-// short-link form whose host is the form's host itself ("https://fb.watch.example.net/" and
-// "https://vm.tiktok.com@example.net/" begin like short links too), on the standard port.
-std::optional<QUrl> fetchableShortLink(const QString &text)
-{
-    if (!isShortLink(text))
-        return std::nullopt;
-    QUrl url(text);
-    if (!url.isValid() || !isWebScheme(url) || !url.userInfo().isEmpty())
-        return std::nullopt;
-    const int standardPort = url.scheme() == u"https" ? 443 : 80;
-    if (url.port(standardPort) != standardPort)
-        return std::nullopt;
-    url.setPort(-1);
-    url.setFragment(QString());  // never sent
-    // The form is tested again on the address as parsed. Its literal match must not end inside
-    // the host: when it does, the host less its last character still matches.
-    const QString origin = url.scheme() + QLatin1String("://") + url.host(QUrl::FullyEncoded);
-    if (!isShortLink(url.toString(QUrl::FullyEncoded)) || isShortLink(origin.chopped(1)))
-        return std::nullopt;
-    return url;
 }
 
 bool isRedirect(int status)
@@ -151,6 +113,45 @@ bool isForbiddenAddress(const QHostAddress &address)
     }
 }
 
+// "https://fb.watch.example.net/" and "https://vm.tiktok.com@example.net/" begin like short
+// links too: the host must be the form's host itself.
+std::optional<QUrl> fetchableShortLink(const QString &text)
+{
+    if (!isShortLink(text))
+        return std::nullopt;
+    QUrl url(text);
+    if (!url.isValid() || !isWebScheme(url) || !url.userInfo().isEmpty())
+        return std::nullopt;
+    const int standardPort = url.scheme() == u"https" ? 443 : 80;
+    if (url.port(standardPort) != standardPort)
+        return std::nullopt;
+    url.setPort(-1);
+    url.setFragment(QString());  // never sent
+    // The form is tested again on the address as parsed. Its literal match must not end inside
+    // the host: when it does, the host less its last character still matches.
+    const QString origin = url.scheme() + QLatin1String("://") + url.host(QUrl::FullyEncoded);
+    if (!isShortLink(url.toString(QUrl::FullyEncoded)) || isShortLink(origin.chopped(1)))
+        return std::nullopt;
+    return url;
+}
+
+std::optional<UpstreamAnswer> parseUpstreamHead(const QByteArray &head)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> statusLine = lines.first().simplified().split(' ');
+    bool isNumber = false;
+    const int status = statusLine.value(1).toInt(&isNumber);
+    if (!statusLine.first().startsWith("HTTP/1.") || !isNumber)
+        return std::nullopt;
+    UpstreamAnswer answer{status, {}};
+    for (const QByteArray &line : lines.sliced(1)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.first(colon).trimmed().compare("location", Qt::CaseInsensitive) == 0)
+            answer.location = line.sliced(colon + 1).trimmed();
+    }
+    return answer;
+}
+
 void lookUpHost(const QString &host, QObject *context,
                 std::function<void(const QList<QHostAddress> &)> done)
 {
@@ -171,15 +172,12 @@ public:
         m_seen.insert(m_url);
         m_deadline.setSingleShot(true);
         connect(&m_deadline, &QTimer::timeout, this, [this] {
-            finish(Outcome::failed(StatusCode::GatewayTimeout,
+            finish(Outcome::failed(StatusCode::gatewayTimeout,
                                    u"the short link took too long to resolve"_s));
         });
     }
 
-    void addClient(QHttpServerResponder &&responder)
-    {
-        m_clients.emplace_back(std::move(responder));
-    }
+    void addClient(HttpResponder responder) { m_clients.push_back(std::move(responder)); }
 
     // May finish before it returns.
     void start()
@@ -244,20 +242,10 @@ private:
         if (end < 0)
             return;
         dropConnection();
-        const QList<QByteArray> lines = m_head.first(end).split('\n');
-        const QList<QByteArray> statusLine = lines.first().simplified().split(' ');
-        bool isNumber = false;
-        const int status = statusLine.value(1).toInt(&isNumber);
-        if (!statusLine.first().startsWith("HTTP/1.") || !isNumber)
+        const std::optional<UpstreamAnswer> answer = parseUpstreamHead(m_head.first(end));
+        if (!answer)
             return fail(u"the short link's host does not speak HTTP/1.1"_s);
-        QByteArray location;
-        for (const QByteArray &line : lines.sliced(1)) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0
-                && line.first(colon).trimmed().compare("location", Qt::CaseInsensitive) == 0)
-                location = line.sliced(colon + 1).trimmed();
-        }
-        follow(status, location);
+        follow(answer->status, answer->location);
     }
 
     void follow(int status, const QByteArray &location)
@@ -285,7 +273,7 @@ private:
         lookUp();
     }
 
-    void fail(const QString &why) { finish(Outcome::failed(StatusCode::BadGateway, why)); }
+    void fail(const QString &why) { finish(Outcome::failed(StatusCode::badGateway, why)); }
 
     void finish(const Outcome &outcome)
     {
@@ -295,8 +283,8 @@ private:
         m_deadline.stop();
         dropConnection();
         m_done(outcome);
-        for (WaitingClient &client : m_clients)
-            client.answer(outcome);
+        for (HttpResponder &client : m_clients)
+            send(client, outcome);
         deleteLater();
     }
 
@@ -317,7 +305,7 @@ private:
     QTimer m_deadline;
     QTcpSocket *m_connection = nullptr;
     QByteArray m_head;
-    std::vector<WaitingClient> m_clients;
+    std::vector<HttpResponder> m_clients;  // a client gone meanwhile is not written to
     bool m_finished = false;
 };
 
@@ -326,18 +314,18 @@ ResolveEndpoint::ResolveEndpoint(ResolveUpstream upstream)
 {
 }
 
-void ResolveEndpoint::answer(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+void ResolveEndpoint::answer(const QByteArray &rawQuery, HttpResponder responder)
 {
-    const QUrlQuery query = request.query();
+    const QUrlQuery query(QString::fromLatin1(rawQuery));
     if (!query.hasQueryItem(u"url"_s))
-        return send(responder, Outcome::failed(StatusCode::BadRequest, u"the query has no url"_s));
+        return send(responder, Outcome::failed(StatusCode::badRequest, u"the query has no url"_s));
     const QString text = query.queryItemValue(u"url"_s, QUrl::FullyDecoded);
     if (text.size() > maxLinkLength)
-        return send(responder, Outcome::failed(StatusCode::BadRequest, u"the url is too long"_s));
+        return send(responder, Outcome::failed(StatusCode::badRequest, u"the url is too long"_s));
     const std::optional<QUrl> link = fetchableShortLink(text);
     if (!link) {
         return send(responder,
-                    Outcome::failed(StatusCode::BadRequest, u"the url is not a short link"_s));
+                    Outcome::failed(StatusCode::badRequest, u"the url is not a short link"_s));
     }
 
     const QString key = link->toString(QUrl::FullyEncoded);
@@ -347,24 +335,24 @@ void ResolveEndpoint::answer(const QHttpServerRequest &request, QHttpServerRespo
         m_resolved.remove(key);
     }
     if (RedirectChase *resolution = m_resolving.value(key)) {
-        resolution->addClient(std::move(responder));
+        resolution->addClient(responder);
         return;
     }
     if (m_resolving.size() >= maxResolutions) {
-        return send(responder, Outcome::failed(StatusCode::ServiceUnavailable,
+        return send(responder, Outcome::failed(StatusCode::serviceUnavailable,
                                                u"too many short links are being resolved"_s));
     }
     auto *resolution = new RedirectChase(
         *link, m_upstream,
         [this, key](const Outcome &outcome) {
             m_resolving.remove(key);
-            if (outcome.status == StatusCode::Ok) {
+            if (outcome.status == StatusCode::ok) {
                 m_resolved.insert(key, new Resolved{outcome.body.value(u"url").toString(),
                                                     QDeadlineTimer(cacheLifetime)});
             }
         },
         &m_running);
     m_resolving.insert(key, resolution);
-    resolution->addClient(std::move(responder));
+    resolution->addClient(responder);
     resolution->start();
 }

@@ -1,22 +1,39 @@
 #pragma once
 
+#include "service/http_responder.h"
+
+#include <QByteArray>
 #include <QCache>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <chrono>
 #include <functional>
+#include <optional>
 
-class QHttpServerRequest;
-class QHttpServerResponder;
 class RedirectChase;
 
 // Whether the service must never connect to the address: anything but a public unicast
 // address (loopback, private, shared CGNAT, link-local, multicast, unspecified, reserved and
 // documentation ranges), also when written as an IPv4-mapped or NAT64 IPv6 address.
 bool isForbiddenAddress(const QHostAddress &address);
+
+// The address to fetch for `text` when it is a short link the service may fetch: one of the
+// short-link forms (see isShortLink) whose host is the form's host itself, over http or https
+// on the standard port, with no user info; its fragment dropped.
+std::optional<QUrl> fetchableShortLink(const QString &text);
+
+// What a short-link host answered, from its response head (status line and header lines,
+// without the empty line that ends them): the status and the Location field's value (empty
+// when there is none). Nothing when the head is not HTTP/1.x.
+struct UpstreamAnswer {
+    int status = 0;
+    QByteArray location;
+};
+std::optional<UpstreamAnswer> parseUpstreamHead(const QByteArray &head);
 
 // Looks up a host name and calls `done` with its addresses (none when it has none), unless
 // `context` has been destroyed by then.
@@ -65,9 +82,10 @@ public:
 
     explicit ResolveEndpoint(ResolveUpstream upstream = {});
 
-    // Answers at once when it can, else once the link is resolved; clients asking for a link
-    // already being resolved share that resolution.
-    void answer(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    // Answers the request whose target's query is `rawQuery` (as sent, percent-encoded): at once
+    // when it can, else once the link is resolved; clients asking for a link already being
+    // resolved share that resolution.
+    void answer(const QByteArray &rawQuery, HttpResponder responder);
 
 private:
     struct Resolved {

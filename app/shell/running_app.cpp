@@ -33,7 +33,9 @@ Endpoints builtEndpoints(const QuillmoorService &service)
 } // namespace
 
 RunningApp::RunningApp(const LaunchRequest &request)
-    : m_prefs(PreferenceStore::defaultPath()), m_windowMemory(WindowMemory::defaultPath())
+    : m_prefs(PreferenceStore::defaultPath()),
+      m_service(ResolveUpstream{}, QuillmoorService::Access::appOnly),
+      m_windowMemory(WindowMemory::defaultPath())
 {
     m_prefs.open();
     m_state = std::make_unique<StateContainer>(m_prefs);

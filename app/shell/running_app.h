@@ -28,7 +28,8 @@ public:
 
     QQuickWindow *window() const { return m_window; }
     QuillmoorApp &root() { return *m_root; }
-    // Where the built-in service serves the player page and the resolver.
+    // Where the built-in service serves the player page and the resolver: its address and
+    // this run's secret path, which only the app knows.
     QUrl serviceBase() const { return m_service.baseUrl(); }
 
     // A later start's request: the window comes forward, then the request is taken as a

@@ -218,7 +218,7 @@
       play();
       return;
     }
-    loadScript('/player/hls.min.js', () => {
+    loadScript('player/hls.min.js', () => {
       if (!Hls.isSupported()) {
         fail('format');
         return;
