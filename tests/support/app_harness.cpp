@@ -18,7 +18,7 @@ AppHarness::AppHarness(Endpoints endpoints)
               opened.append(url);
               return true;
           },
-          std::move(endpoints))
+          std::move(endpoints), dir.filePath(u"cache"_s))
 {
     prefs.open();
     loadMainWindow(engine, app);
