@@ -15,9 +15,10 @@ class StateContainer;
 // Learns the title, author and picture of every video the queue or the history holds, into
 // the state's details cell: what the cache kept at start, then what the oEmbed endpoints say
 // of the links not known yet (a direct file needs no asking), each written to the cache as it
-// arrives and dropped once no list holds its link. At most two links are asked at a time; a
-// link that failed is not asked again before the next start. While details are switched off,
-// nothing is asked.
+// arrives and dropped once no list holds its link, so that the cache never holds more than
+// the queue's and the history's links, each picture a small PNG. At most two links are asked
+// at a time; a link that failed is not asked again before the next start. While details are
+// switched off, nothing is asked.
 class DetailsStore : public QObject {
     Q_OBJECT
 
