@@ -1,4 +1,5 @@
 #include "platform/preference_store.h"
+#include "state/details_notifier.h"
 #include "state/history_model.h"
 #include "state/queue.h"
 #include "state/queue_model.h"
@@ -130,9 +131,10 @@ void TestListModels::queueRows()
 
     auto store = m_store->open();
     QueueNotifier queue(*store);
+    DetailsNotifier details(*store);
     queue.start({u"a"_s, u"b"_s, u"c"_s, u"d"_s});
     queue.next();
-    QueueModel model(queue);
+    QueueModel model(queue, details);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     RowLog log(model);
 
@@ -153,7 +155,8 @@ void TestListModels::queueRolesDescribeEachRow()
     QueueNotifier queue(*store);
     queue.start({u"https://www.tiktok.com/@a/video/7234567890123"_s, u"https://youtu.be/dQw4w9WgXcQ"_s,
                  u"https://cdn.example/a.mp4"_s, u"https://fb.watch/x/"_s});
-    QueueModel model(queue);
+    DetailsNotifier details(*store);
+    QueueModel model(queue, details);
     QCOMPARE(column(model, LinkListModel::PlatformLabelRole),
              QStringList({u"TikTok"_s, u"YouTube"_s, u"Video"_s, u"Facebook / Instagram"_s}));
     QCOMPARE(column(model, LinkListModel::PlatformIconRole),
@@ -178,7 +181,8 @@ void TestListModels::queueAfterRestart()
 
     auto store = m_store->open();
     QueueNotifier queue(*store);
-    QueueModel model(queue);
+    DetailsNotifier details(*store);
+    QueueModel model(queue, details);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(column(model, LinkListModel::LinkRole), links);
     QCOMPARE(model.data(model.index(2), LinkListModel::CurrentRole).toBool(), true);
@@ -231,7 +235,8 @@ void TestListModels::historyRows()
     RecentNotifier recent(*store);
     for (int n = watched; n >= 1; --n)
         recent.add(link(n));
-    HistoryModel model(recent, shown);
+    DetailsNotifier details(*store);
+    HistoryModel model(recent, details, shown);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), std::min(watched, shown));
     RowLog log(model);

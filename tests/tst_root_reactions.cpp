@@ -88,7 +88,8 @@ std::unique_ptr<QuillmoorApp> TestRootReactions::makeRoot()
 {
     return std::make_unique<QuillmoorApp>(m_fresh->state, m_clipboard, *m_notify,
                                           WidgetsBridge::instance(),
-                                          [](const QUrl &) { return false; }, Endpoints{});
+                                          [](const QUrl &) { return false; }, Endpoints{},
+                                          m_fresh->dir.filePath(u"cache"_s));
 }
 
 bool TestRootReactions::startRoot()

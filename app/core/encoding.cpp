@@ -5,6 +5,14 @@ QByteArray encodeUriComponent(const QString &text)
     return QUrl::toPercentEncoding(text, "!*'()");
 }
 
+QUrl withLinkQuery(QUrl endpoint, const QString &link, const QByteArray &more)
+{
+    // Tolerant mode keeps every %XX as written: Qt neither decodes nor encodes them again.
+    endpoint.setQuery(QString::fromLatin1("url=" + encodeUriComponent(link) + more),
+                      QUrl::TolerantMode);
+    return endpoint;
+}
+
 QString webOrigin(const QUrl &url)
 {
     QUrl origin = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery

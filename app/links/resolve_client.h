@@ -16,6 +16,8 @@ class QNetworkAccessManager;
 class ResolveClient {
 public:
     static constexpr std::chrono::milliseconds defaultLimit{8000};
+    // An answer is one short JSON object; anything much longer is not one.
+    static constexpr qint64 maxAnswerBytes = 64 * 1024;
 
     // `endpoint` is the endpoint's full address ("https://host/resolve_link"); `limit` bounds
     // each request from sending to the last byte of the reply.

@@ -1,14 +1,14 @@
 #include "platform/preference_store.h"
 
+#include "core/atomic_file.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
@@ -16,14 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool writeAtomically(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size()
-           && file.commit();
-}
 
 // "preferences.json.unreadable-20261215-200413", with a counter if that name is taken.
 QString asideName(const QString &path)
@@ -190,7 +182,7 @@ void PreferenceStore::startWrite()
     if (!m_dirty || m_write.isRunning())
         return;
     m_dirty = false;
-    m_write = QtConcurrent::run(writeAtomically, m_filePath, serialized());
+    m_write = QtConcurrent::run(writeFileAtomically, m_filePath, serialized());
     auto *watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -205,6 +197,6 @@ void PreferenceStore::flush()
     m_write.waitForFinished();
     if (m_dirty) {
         m_dirty = false;
-        writeAtomically(m_filePath, serialized());
+        writeFileAtomically(m_filePath, serialized());
     }
 }

@@ -129,6 +129,18 @@ ScreenPage {
             }
         }
     }
+    Label {
+        objectName: "playerTitle"
+        // Its line stays while titles are shown, so that the video keeps its size when one
+        // arrives.
+        visible: screen.playerPage && !screen.alone && App.details.enabled
+        text: player.title
+        textFormat: Text.PlainText
+        font.weight: Font.Bold
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        Layout.fillWidth: true
+    }
     BadgeRow {
         objectName: "badgeRow"
         visible: screen.playerPage && !screen.alone

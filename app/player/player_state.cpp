@@ -4,6 +4,7 @@
 #include "core/links.h"
 #include "notify/notify.h"
 #include "platform/full_screen.h"
+#include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/state.h"
 #include "state/string_table.h"
@@ -50,6 +51,15 @@ PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
     connect(&state.queueProvider(), &QueueNotifier::changed, this, &PlayerState::rebuild);
     connect(&state.tProvider(), &Translator::changed, this, &PlayerState::changed);
     connect(&state.tProvider(), &Translator::changed, this, &PlayerState::countdownChanged);
+    // The title follows the link, and the details that arrive for it.
+    connect(this, &PlayerState::changed, this, &PlayerState::titleChanged);
+    connect(&state.detailsProvider(), &DetailsNotifier::detailsChanged, this,
+            [this](const QString &link) {
+                if (link == m_link)
+                    emit titleChanged();
+            });
+    connect(&state.detailsProvider(), &DetailsNotifier::enabledChanged, this,
+            &PlayerState::titleChanged);
     rebuild();
 }
 
@@ -113,6 +123,11 @@ void PlayerState::askNotificationsOnce()
         return;
     prefs.setBoolean(PrefKey::notifAsked, true);
     askPermissionThenArmReminder(this, &m_state, &m_notify);
+}
+
+QString PlayerState::title() const
+{
+    return m_state.detailsProvider().value(m_link).title;
 }
 
 bool PlayerState::portrait() const

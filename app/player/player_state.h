@@ -28,6 +28,8 @@ class PlayerState : public QObject {
     QML_UNCREATABLE("Made by the application for each player screen")
     Q_PROPERTY(Page page READ page NOTIFY changed)
     Q_PROPERTY(QString link READ link NOTIFY changed)
+    // The video's title when it is known and shown, else "".
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
     Q_PROPERTY(bool portrait READ portrait NOTIFY changed)  // TikTok: 9:16, else 16:9
     Q_PROPERTY(QString note READ note NOTIFY changed)
@@ -55,6 +57,7 @@ public:
 
     Page page() const { return m_page; }
     QString link() const { return m_link; }
+    QString title() const;
     QUrl pageUrl() const { return m_pageUrl; }
     bool portrait() const;
     QString note() const;
@@ -105,6 +108,7 @@ signals:
     void changed();
     void playingChanged();
     void countdownChanged();
+    void titleChanged();
     // The link text changed: the view makes a new player (the same text keeps its page).
     void playerReplaced();
     void noticeRequested(const QString &text);

@@ -3,20 +3,23 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmoor
 
-// One watched link, a row of a HistoryState's links: its platform, the address on one line,
-// and Add (history screen) or a chevron. Tapping the row plays the link alone.
+// One watched link, a row of a HistoryState's links: its picture or its platform's icon, its
+// title (else the address) on one line, its author and platform, and Add (history screen) or a
+// chevron. Tapping the row plays the link alone.
 AbstractButton {
     id: tile
     required property string link
-    required property string platformLabel
     required property string platformIcon
     required property int position
+    required property string title
+    required property string byline
+    required property url thumbnail
     property HistoryState history
     property bool showAdd
 
     objectName: "linkTile" + position
     focusPolicy: Qt.StrongFocus
-    Accessible.name: link + ", " + platformLabel
+    Accessible.name: (title || link) + ", " + byline
     Layout.fillWidth: true
     padding: Theme.gap
     background: Rectangle {
@@ -29,12 +32,27 @@ AbstractButton {
 
     contentItem: RowLayout {
         spacing: Theme.spacing
-        Icon { iconName: tile.platformIcon; color: Theme.muted }
+        LinkPicture { source: tile.thumbnail; iconName: tile.platformIcon; tint: Theme.muted }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Label { Layout.fillWidth: true; text: tile.link; elide: Text.ElideRight; maximumLineCount: 1 }
-            Label { text: tile.platformLabel; color: Theme.muted; font.pixelSize: Theme.smallText }
+            Label {
+                objectName: "tileTitle"
+                Layout.fillWidth: true
+                text: tile.title || tile.link
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Label {
+                objectName: "tileByline"
+                Layout.fillWidth: true
+                text: tile.byline
+                textFormat: Text.PlainText
+                color: Theme.muted
+                font.pixelSize: Theme.smallText
+                elide: Text.ElideRight
+            }
         }
         TextButton {
             objectName: "addButton"

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmoor
 
-// One queued link: its platform, the link on one line, its place and whether it plays. Tap
+// One queued link: its picture or its platform's icon, its title (else the link) on one line,
+// its place, author, platform and whether it plays. Tap
 // it to play from there; remove it with its close button or by swiping it towards the start;
 // drag it by its handle to move it. Every action names the row by its position, so two rows
 // holding the same link stay apart.
@@ -11,10 +12,12 @@ Item {
     id: row
     required property int index
     required property string link
-    required property string platformLabel
     required property string platformIcon
     required property int position
     required property bool current
+    required property string title
+    required property string byline
+    required property url thumbnail
     property QueueScreenState queueState
 
     readonly property ListView view: ListView.view
@@ -76,7 +79,7 @@ Item {
         }
         contentItem: RowLayout {
             spacing: Theme.spacing
-            Icon { objectName: "platformIcon"; iconName: row.platformIcon; color: row.tint }
+            LinkPicture { source: row.thumbnail; iconName: row.platformIcon; tint: row.tint }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
@@ -84,7 +87,8 @@ Item {
                     id: rowTitle
                     objectName: "rowTitle"
                     Layout.fillWidth: true
-                    text: row.link
+                    text: row.title || row.link
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -92,8 +96,9 @@ Item {
                     id: rowSubtitle
                     objectName: "rowSubtitle"
                     Layout.fillWidth: true
-                    text: row.position + ". " + row.platformLabel
+                    text: row.position + ". " + row.byline
                           + (row.current ? " · " + App.strings.texts.nowPlaying : "")
+                    textFormat: Text.PlainText
                     color: row.tint
                     font.pixelSize: Theme.smallText
                     elide: Text.ElideRight

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmoor
 
-// The Sunday reminder, the language, what the app is, and its pages.
+// The Sunday reminder, titles and pictures, the language, what the app is, and its pages.
 ScreenPage {
     id: screen
     objectName: "settingsScreen"
@@ -25,28 +25,21 @@ ScreenPage {
             }
         }
     }
-    AppCard {
-        contentItem: RowLayout {
-            spacing: Theme.spacing
-            Icon { iconName: "notifications_active" }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                Label { text: t.weeklySetting; font.weight: Font.Bold }
-                Label { text: t.weeklySettingSub; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
-            }
-            Switch {
-                objectName: "weeklySwitch"
-                Accessible.name: t.weeklySetting
-                checked: App.weekly.value
-                // The switch shows the stored choice: it flips once the change went through.
-                onToggled: {
-                    const wanted = checked
-                    checked = Qt.binding(() => App.weekly.value)
-                    screen.settings.setWeekly(wanted)
-                }
-            }
-        }
+    SwitchCard {
+        iconName: "notifications_active"
+        title: t.weeklySetting
+        subtitle: t.weeklySettingSub
+        value: App.weekly.value
+        switchName: "weeklySwitch"
+        onToggled: wanted => screen.settings.setWeekly(wanted)
+    }
+    SwitchCard {
+        iconName: "image"
+        title: t.detailsSetting
+        subtitle: t.detailsSettingSub
+        value: App.details.enabled
+        switchName: "detailsSwitch"
+        onToggled: wanted => screen.settings.setShowDetails(wanted)
     }
     AppCard {
         contentItem: RowLayout {

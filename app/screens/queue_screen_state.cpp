@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 QueueScreenState::QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                                    ResolveClient &resolver, QObject *parent)
     : LinkFieldState(parent), m_state(state), m_router(router), m_clipboard(clipboard),
-      m_resolver(resolver), m_links(state.queueProvider())
+      m_resolver(resolver), m_links(state.queueProvider(), state.detailsProvider())
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/build_settings.h"
 #include "notify/notify.h"
+#include "state/details_notifier.h"
 #include "state/state.h"
 #include "state/string_table.h"
 
@@ -31,6 +32,11 @@ QCoro::Task<> SettingsState::changeWeekly(bool enabled)
     state.weeklyProvider().set(enabled);
     co_await notify.weekly(enabled, t(u"weeklyTitle"_s),
                            t(u"weeklyBody"_s));
+}
+
+void SettingsState::setShowDetails(bool enabled)
+{
+    m_state.detailsProvider().setEnabled(enabled);
 }
 
 void SettingsState::setLang(const QString &code)

@@ -10,8 +10,8 @@
 class Notify;
 class StateContainer;
 
-// What the settings screen does: the Sunday reminder switch, the language, and the
-// website, privacy and terms pages.
+// What the settings screen does: the Sunday reminder switch, the titles and pictures switch,
+// the language, and the website, privacy and terms pages.
 class SettingsState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +29,8 @@ public:
     // either way the choice is stored, then the reminder cancelled and, when on, scheduled.
     Q_INVOKABLE void setWeekly(bool enabled) { changeWeekly(enabled); }
     QCoro::Task<> changeWeekly(bool enabled);
+    // Off, nothing more is asked of YouTube and TikTok and rows show links as they are.
+    Q_INVOKABLE void setShowDetails(bool enabled);
     Q_INVOKABLE void setLang(const QString &code);
     // Opens the website with `path` appended ("", "/privacy", "/terms").
     Q_INVOKABLE void openPage(const QString &path) const;

@@ -8,9 +8,11 @@
 #include "screens/home_state.h"
 #include "screens/queue_screen_state.h"
 #include "screens/settings_state.h"
+#include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/state.h"
 #include "state/string_table.h"
+#include "ui/theme.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -23,14 +25,24 @@ namespace {
 // The engine's dynamic property that names the root its views reach as `App`.
 constexpr char rootProperty[] = "quillmoorRoot";
 
+// Rows show pictures at the theme's size; they are kept at twice that, for screens that draw
+// two pixels a point.
+QSize pictureSize()
+{
+    const AppTheme theme = buildTheme();
+    return QSize(int(theme.thumbnailWidth), int(theme.thumbnailHeight)) * 2;
+}
+
 } // namespace
 
 QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &notify,
                            WidgetsBridge &bridge, UrlOpener openUrl, Endpoints endpoints,
-                           QObject *parent)
+                           const QString &cacheFolder, QObject *parent)
     : QObject(parent), m_state(state), m_clipboard(clipboard), m_notify(notify),
       m_bridge(bridge), m_openUrl(std::move(openUrl)), m_endpoints(std::move(endpoints)),
       m_resolver(m_network, m_endpoints.resolver),
+      m_oembed(m_network, m_endpoints.youTubeOEmbed, m_endpoints.tikTokOEmbed),
+      m_details(m_state, m_oembed, cacheFolder, pictureSize()),
       m_inbox(m_state, m_resolver, [this] { m_router.showPlayer(); },
               m_channels.channel(ShareInbox::channelName, MethodChannelHub::Side::app)),
       m_controls(m_state, m_router,
@@ -80,6 +92,7 @@ LangNotifier *QuillmoorApp::lang() { return &m_state.langProvider(); }
 QueueNotifier *QuillmoorApp::queue() { return &m_state.queueProvider(); }
 WeeklyNotifier *QuillmoorApp::weekly() { return &m_state.weeklyProvider(); }
 PlayingNotifier *QuillmoorApp::playing() { return &m_state.playingProvider(); }
+DetailsNotifier *QuillmoorApp::details() { return &m_state.detailsProvider(); }
 
 HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
 {
@@ -252,5 +265,10 @@ void QuillmoorApp::pauseToBackground()
     const QString body = left <= 0
         ? t(u"pausedBody"_s)
         : t(u"pausedBodyQueue"_s).replace(u"{n}"_s, QString::number(left));
-    m_notify.pausedNow(t(u"pausedTitle"_s), body);
+    // The summary of a notification is plain text: the title shows as it is.
+    const QString video =
+        m_state.detailsProvider().value(m_state.queueProvider().currentText()).title;
+    const QString title = video.isEmpty() ? t(u"pausedTitle"_s)
+                                          : t(u"pausedTitleVideo"_s).replace(u"{title}"_s, video);
+    m_notify.pausedNow(title, body);
 }

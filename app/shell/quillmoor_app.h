@@ -1,5 +1,7 @@
 #pragma once
 
+#include "links/details_store.h"
+#include "links/oembed_client.h"
 #include "links/resolve_client.h"
 #include "links/share_inbox.h"
 #include "platform/full_screen.h"
@@ -18,6 +20,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class Clipboard;
+class DetailsNotifier;
 class HistoryState;
 class HomeState;
 class LangNotifier;
@@ -42,6 +45,8 @@ struct Endpoints {
     QUrl resolver;    // the link-resolving endpoint, e.g. https://host/resolve_link
     QUrl playerBase;  // the player page's base, e.g. https://host; pages are <base>/player?...
     QUrl website;     // the product website, e.g. https://quillmoor.app
+    QUrl youTubeOEmbed;  // e.g. https://www.youtube.com/oembed; none: YouTube is never asked
+    QUrl tikTokOEmbed;   // e.g. https://www.tiktok.com/oembed; none: TikTok is never asked
 };
 
 // The root of the app: owns the router and the app's share of the platform layers for the
@@ -58,6 +63,7 @@ class QuillmoorApp : public QObject {
     Q_PROPERTY(QueueNotifier *queue READ queue CONSTANT)
     Q_PROPERTY(WeeklyNotifier *weekly READ weekly CONSTANT)
     Q_PROPERTY(PlayingNotifier *playing READ playing CONSTANT)
+    Q_PROPERTY(DetailsNotifier *details READ details CONSTANT)
     Q_PROPERTY(AppPip *pip READ pip CONSTANT)
     Q_PROPERTY(FullScreen *fullScreen READ fullScreen CONSTANT)
     Q_PROPERTY(Shortcuts *shortcuts READ shortcuts CONSTANT)
@@ -66,15 +72,17 @@ class QuillmoorApp : public QObject {
     Q_MOC_INCLUDE("screens/home_state.h")
     Q_MOC_INCLUDE("screens/queue_screen_state.h")
     Q_MOC_INCLUDE("screens/settings_state.h")
+    Q_MOC_INCLUDE("state/details_notifier.h")
     Q_MOC_INCLUDE("state/queue.h")
     Q_MOC_INCLUDE("state/state.h")
     Q_MOC_INCLUDE("state/string_table.h")
     Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
+    // What is learned of links is kept in `cacheFolder`.
     QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &notify,
                  WidgetsBridge &bridge, UrlOpener openUrl, Endpoints endpoints,
-                 QObject *parent = nullptr);
+                 const QString &cacheFolder, QObject *parent = nullptr);
     ~QuillmoorApp() override;
 
     // Makes this root the `App` singleton of the views that `engine` loads.
@@ -87,6 +95,7 @@ public:
     QueueNotifier *queue();
     WeeklyNotifier *weekly();
     PlayingNotifier *playing();
+    DetailsNotifier *details();
     AppPip *pip() { return &m_pip; }
     FullScreen *fullScreen() { return &m_fullScreen; }
     Shortcuts *shortcuts() { return &m_shortcuts; }
@@ -152,6 +161,8 @@ private:
     FullScreen m_fullScreen;
     QNetworkAccessManager m_network;
     ResolveClient m_resolver;
+    OEmbedClient m_oembed;
+    DetailsStore m_details;
     MethodChannelHub m_channels;
     ShareInbox m_inbox;
     QPointer<QQuickWindow> m_window;

@@ -2,6 +2,7 @@
 
 #include "bridges/ads.h"
 #include "bridges/widgets_bridge.h"
+#include "links/details_cache.h"
 #include "core/build_settings.h"
 #include "notify/notify.h"
 #include "platform/shared_texts.h"
@@ -17,6 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// <base>/oembed, or none when the build sets no base.
+QUrl oembedEndpoint(const char *base)
+{
+    return *base ? QUrl(QString::fromUtf8(base) + u"/oembed"_s) : QUrl();
+}
+
 // The build's public bases, else the built-in service's.
 Endpoints builtEndpoints(const QuillmoorService &service)
 {
@@ -27,6 +34,8 @@ Endpoints builtEndpoints(const QuillmoorService &service)
              + u"/resolve_link"_s),
         playerBase.isEmpty() ? service.baseUrl() : QUrl(playerBase),
         QUrl(QString::fromUtf8(websiteBaseSetting)),
+        oembedEndpoint(youTubeOEmbedBaseSetting),
+        oembedEndpoint(tikTokOEmbedBaseSetting),
     };
 }
 
@@ -42,7 +51,8 @@ RunningApp::RunningApp(const LaunchRequest &request)
     m_service.listen();
     m_root = std::make_unique<QuillmoorApp>(*m_state, m_clipboard, Notify::instance(),
                                             WidgetsBridge::instance(), openWebPage,
-                                            builtEndpoints(m_service));
+                                            builtEndpoints(m_service),
+                                            DetailsCache::defaultFolder());
     m_shared = std::make_unique<SharedTexts>(
         m_root->channels().channel(ShareInbox::channelName, MethodChannelHub::Side::native));
     QObject::connect(m_root.get(), &QuillmoorApp::dropped, m_root.get(),

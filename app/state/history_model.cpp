@@ -2,8 +2,9 @@
 
 #include "state/state.h"
 
-HistoryModel::HistoryModel(RecentNotifier &recent, int shown, QObject *parent)
-    : LinkListModel(parent), m_recent(recent), m_shown(shown)
+HistoryModel::HistoryModel(RecentNotifier &recent, DetailsNotifier &details, int shown,
+                           QObject *parent)
+    : LinkListModel(details, parent), m_recent(recent), m_shown(shown)
 {
     connect(&recent, &RecentNotifier::changed, this, &HistoryModel::update);
     update();

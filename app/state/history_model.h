@@ -2,6 +2,7 @@
 
 #include "state/link_list_model.h"
 
+class DetailsNotifier;
 class RecentNotifier;
 
 // The most recent links of the watch history, newest first, as a view shows them: at most
@@ -12,7 +13,8 @@ class HistoryModel : public LinkListModel {
     QML_UNCREATABLE("Made by the application for its views")
 
 public:
-    HistoryModel(RecentNotifier &recent, int shown, QObject *parent = nullptr);
+    HistoryModel(RecentNotifier &recent, DetailsNotifier &details, int shown,
+                 QObject *parent = nullptr);
 
 private:
     void update();

@@ -1,8 +1,10 @@
 #include "state/link_list_model.h"
 
 #include "core/links.h"
+#include "state/details_notifier.h"
 
 #include <QList>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +39,18 @@ std::pair<QList<bool>, QList<bool>> keptEntries(const QStringList &from, const Q
     return {keptFrom, keptTo};
 }
 
+const QList<int> detailRoles{LinkListModel::TitleRole, LinkListModel::AuthorRole,
+                             LinkListModel::ThumbnailRole, LinkListModel::BylineRole};
+
 } // namespace
+
+LinkListModel::LinkListModel(DetailsNotifier &details, QObject *parent)
+    : QAbstractListModel(parent), m_details(details)
+{
+    connect(&details, &DetailsNotifier::detailsChanged, this, &LinkListModel::detailsChanged);
+    connect(&details, &DetailsNotifier::enabledChanged, this,
+            [this] { everyRowChanged(detailRoles); });
+}
 
 int LinkListModel::rowCount(const QModelIndex &parent) const
 {
@@ -61,6 +74,19 @@ QVariant LinkListModel::data(const QModelIndex &index, int role) const
         return index.row() + 1;
     case CurrentRole:
         return index.row() == m_current;
+    case TitleRole:
+        return m_details.value(link).title;
+    case AuthorRole:
+        return m_details.value(link).author;
+    case ThumbnailRole: {
+        const QString picture = m_details.value(link).thumbnail;
+        return picture.isEmpty() ? QUrl() : QUrl::fromLocalFile(picture);
+    }
+    case BylineRole: {
+        const QString author = m_details.value(link).author;
+        const QString label = platformLabel(parseLink(link).platform);
+        return author.isEmpty() ? label : author + u" · "_s + label;
+    }
     default:
         return {};
     }
@@ -74,6 +100,10 @@ QHash<int, QByteArray> LinkListModel::roleNames() const
         {PlatformIconRole, "platformIcon"},
         {PositionRole, "position"},
         {CurrentRole, "current"},
+        {TitleRole, "title"},
+        {AuthorRole, "author"},
+        {ThumbnailRole, "thumbnail"},
+        {BylineRole, "byline"},
     };
 }
 
@@ -118,8 +148,23 @@ void LinkListModel::show(const QStringList &links, int current)
     const bool currentChanged = current != m_current;
     m_current = current;
     // Places and the playing mark follow the rows; a dozen rows are told at once.
-    if ((moved || currentChanged) && !m_links.isEmpty())
-        emit dataChanged(index(0), index(count() - 1), {PositionRole, CurrentRole});
+    if (moved || currentChanged)
+        everyRowChanged({PositionRole, CurrentRole});
     if (m_links.size() != countBefore)
         emit countChanged();
+}
+
+void LinkListModel::detailsChanged(const QString &link)
+{
+    // The same link may stand in several rows of a queue.
+    for (int row = 0; row < count(); ++row) {
+        if (m_links.at(row) == link)
+            emit dataChanged(index(row), index(row), detailRoles);
+    }
+}
+
+void LinkListModel::everyRowChanged(const QList<int> &roles)
+{
+    if (!m_links.isEmpty())
+        emit dataChanged(index(0), index(count() - 1), roles);
 }

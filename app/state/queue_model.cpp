@@ -2,8 +2,8 @@
 
 #include "state/queue.h"
 
-QueueModel::QueueModel(QueueNotifier &queue, QObject *parent)
-    : LinkListModel(parent), m_queue(queue)
+QueueModel::QueueModel(QueueNotifier &queue, DetailsNotifier &details, QObject *parent)
+    : LinkListModel(details, parent), m_queue(queue)
 {
     connect(&queue, &QueueNotifier::changed, this, &QueueModel::update);
     update();

@@ -2,6 +2,7 @@
 
 #include "state/link_list_model.h"
 
+class DetailsNotifier;
 class QueueNotifier;
 
 // The play queue as views list it, the current entry marked.
@@ -11,7 +12,7 @@ class QueueModel : public LinkListModel {
     QML_UNCREATABLE("Made by the application for its views")
 
 public:
-    explicit QueueModel(QueueNotifier &queue, QObject *parent = nullptr);
+    QueueModel(QueueNotifier &queue, DetailsNotifier &details, QObject *parent = nullptr);
 
 private:
     void update();

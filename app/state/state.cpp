@@ -1,5 +1,6 @@
 #include "state/state.h"
 
+#include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/string_table.h"
 
@@ -126,4 +127,9 @@ WeeklyNotifier &StateContainer::weeklyProvider()
 QueueNotifier &StateContainer::queueProvider()
 {
     return cell(m_queue, [this] { return std::make_unique<QueueNotifier>(m_prefs); });
+}
+
+DetailsNotifier &StateContainer::detailsProvider()
+{
+    return cell(m_details, [this] { return std::make_unique<DetailsNotifier>(m_prefs); });
 }

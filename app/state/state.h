@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
+class DetailsNotifier;
 class QueueNotifier;
 class Translator;
 
@@ -20,6 +21,7 @@ inline constexpr QLatin1StringView recent{"recent"};           // list of links,
 inline constexpr QLatin1StringView lang{"lang"};               // "en" or "fr"
 inline constexpr QLatin1StringView weeklyNudge{"weekly_nudge"};// bool, Sunday reminder on
 inline constexpr QLatin1StringView notifAsked{"notif_asked"};  // bool, permission asked once
+inline constexpr QLatin1StringView showDetails{"show_details"};// bool, titles and pictures shown
 } // namespace PrefKey
 
 // The interface language: the stored choice, else "en" on an English system and "fr" on any
@@ -128,6 +130,7 @@ public:
     RecentNotifier &recentProvider();
     WeeklyNotifier &weeklyProvider();
     QueueNotifier &queueProvider();
+    DetailsNotifier &detailsProvider();
 
 private:
     PreferenceStore &m_prefs;
@@ -138,4 +141,5 @@ private:
     std::unique_ptr<RecentNotifier> m_recent;
     std::unique_ptr<WeeklyNotifier> m_weekly;
     std::unique_ptr<QueueNotifier> m_queue;
+    std::unique_ptr<DetailsNotifier> m_details;
 };

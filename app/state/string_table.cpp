@@ -226,6 +226,13 @@ constexpr Entry table[] = {
      u"Quitter Quillmoor"},
     {u"close", u"Close",
      u"Fermer"},
+    // Titles and pictures of videos; "{title}" in pausedTitleVideo is replaced by its caller.
+    {u"detailsSetting", u"Show titles and pictures",
+     u"Afficher les titres et les images"},
+    {u"detailsSettingSub", u"Quillmoor then asks YouTube and TikTok for the title and picture of each video you add.",
+     u"Quillmoor demande alors à YouTube et TikTok le titre et l'image de chaque vidéo ajoutée."},
+    {u"pausedTitleVideo", u"Paused: {title}",
+     u"En pause : {title}"},
 };
 
 using Texts = QHash<QString, QString>;

@@ -31,6 +31,20 @@ Page {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
+        // Keeps what has the keyboard in sight, so Tab never goes below the fold.
+        function reveal(item) {
+            let inside = item
+            while (inside && inside !== column)
+                inside = inside.parentItem
+            if (!inside || !interactive)
+                return
+            const top = item.mapToItem(flick.contentItem, 0, 0).y
+            if (top < contentY)
+                contentY = Math.max(0, top - page.margin)
+            else if (top + item.height > contentY + height)
+                contentY = Math.min(contentHeight - height, top + item.height - height + page.margin)
+        }
+
         ColumnLayout {
             id: column
             width: page.wide ? flick.width - 2 * page.margin
@@ -40,5 +54,9 @@ Page {
             y: page.margin
             spacing: page.bare ? 0 : page.contentSpacing
         }
+    }
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { flick.reveal(page.Window.window.activeFocusItem) }
     }
 }

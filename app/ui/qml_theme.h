@@ -41,6 +41,8 @@ class QmlTheme : public QObject {
     Q_PROPERTY(qreal controlSpacing READ controlSpacing CONSTANT)
     Q_PROPERTY(qreal smallText READ smallText CONSTANT)
     Q_PROPERTY(qreal titleText READ titleText CONSTANT)
+    Q_PROPERTY(qreal thumbnailWidth READ thumbnailWidth CONSTANT)
+    Q_PROPERTY(qreal thumbnailHeight READ thumbnailHeight CONSTANT)
 
 public:
     explicit QmlTheme(QObject *parent = nullptr);
@@ -72,6 +74,8 @@ public:
     qreal controlSpacing() const { return m_theme.controlSpacing; }
     qreal smallText() const { return m_theme.smallText; }
     qreal titleText() const { return m_theme.titleText; }
+    qreal thumbnailWidth() const { return m_theme.thumbnailWidth; }
+    qreal thumbnailHeight() const { return m_theme.thumbnailHeight; }
 
     // `color` with the given opacity (0 to 1), for tints and overlays.
     Q_INVOKABLE static QColor faded(const QColor &color, qreal opacity);

@@ -38,6 +38,8 @@ struct AppTheme {
     qreal controlSpacing = 10;    // between the buttons of a row
     qreal smallText = 12;         // pixel size of small texts
     qreal titleText = 24;         // pixel size of a screen's title
+    qreal thumbnailWidth = 64;    // a video's picture in a list row, 16:9
+    qreal thumbnailHeight = 36;
 
     bool operator==(const AppTheme &) const = default;
 };

@@ -18,7 +18,7 @@ AppHarness::AppHarness(Endpoints endpoints)
               opened.append(url);
               return true;
           },
-          std::move(endpoints))
+          std::move(endpoints), dir.filePath(u"cache"_s))
 {
     prefs.open();
     loadMainWindow(engine, app);
@@ -42,10 +42,28 @@ void AppHarness::waitForScreens() const
     QTRY_VERIFY(!stack->property("busy").toBool());
 }
 
+// Scrolls the screens that hold the item until it shows, as a user would before clicking it.
+void AppHarness::scrollIntoView(QQuickItem *item)
+{
+    for (QQuickItem *outer = item->parentItem(); outer; outer = outer->parentItem()) {
+        if (!outer->inherits("QQuickFlickable"))
+            continue;
+        auto *content = outer->property("contentItem").value<QQuickItem *>();
+        const qreal top = item->mapToItem(content, QPointF()).y();
+        const qreal bottom = top + item->height();
+        const qreal shownFrom = outer->property("contentY").toReal();
+        if (top < shownFrom)
+            outer->setProperty("contentY", top);
+        else if (bottom > shownFrom + outer->height())
+            outer->setProperty("contentY", bottom - outer->height());
+    }
+}
+
 void AppHarness::click(QQuickItem *item) const
 {
     QVERIFY(item);
     waitForScreens();
+    scrollIntoView(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
 }

@@ -24,6 +24,7 @@ struct AppHarness {
     void waitForScreens() const;
     // Clicks the middle of `item`, once screens are in place.
     void click(QQuickItem *item) const;
+    static void scrollIntoView(QQuickItem *item);
     // Saves a picture of the window in <build>/screenshots, once screens stopped sliding.
     void screenshot(const QString &name) const;
 
