@@ -1,9 +1,10 @@
 #include "shell/app_main.h"
 
 #include "core/build_settings.h"
+#include "platform/instance_door.h"
+#include "platform/launch_request.h"
 #include "platform/preference_store.h"
 #include "platform/single_instance.h"
-#include "shell/launch_request.h"
 #include "shell/running_app.h"
 
 #include <QDBusConnection>
@@ -14,6 +15,8 @@
 #include <QStandardPaths>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <functional>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +63,7 @@ int runQuillmoor(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"quillmoor"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(appVersion));
     // Before any display or web engine: `quillmoor --version` works on a server or a console.
-    answerHelpOrVersion(argc, argv);
+    readCommandLine(argc, argv);
 
     // The embedded web view: it must share the GL context before the application exists. The
     // web engine itself starts only when the first player is shown.
@@ -71,24 +74,19 @@ int runQuillmoor(int argc, char *argv[])
     const LaunchRequest request = processCommandLine(application);
 
     // One instance per user: a later start hands its command line over and ends.
-    SingleInstance instance;
-    if (instance.handOver(application.arguments()))
-        return 0;
-    switch (instance.listen()) {
-    case SingleInstance::Listening::opened:
-        break;
-    case SingleInstance::Listening::taken: // another start opened it a moment ago
-        if (instance.handOver(application.arguments()))
-            return 0;
-        break;
-    case SingleInstance::Listening::failed:
-        qWarning().noquote() << u"quillmoor: single instance: %1"_s.arg(instance.errorString());
-        break;
-    }
+    InstanceDoor door;
+    if (const std::optional<int> status = door.handOverOrOpen(application.arguments()))
+        return *status;
 
     registerPlatformServices();
     RunningApp app(request);
-    QObject::connect(&instance, &SingleInstance::argumentsArrived, &application,
-                     [&app](const QStringList &arguments) { app.receive(parseLaunchArguments(arguments)); });
+    std::unique_ptr<SingleInstance> instance;
+    if (door.isOpen()) {
+        instance = std::make_unique<SingleInstance>(std::move(door));
+        QObject::connect(instance.get(), &SingleInstance::argumentsArrived, &application,
+                         [&app](const QStringList &arguments) {
+                             app.receive(parseLaunchArguments(arguments));
+                         });
+    }
     return application.exec();
 }

@@ -3,7 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/preference_store.h"
 #include "service/quillmoor_service.h"
-#include "shell/launch_request.h"
+#include "platform/launch_request.h"
 
 #include <QPointer>
 #include <QQuickWindow>
