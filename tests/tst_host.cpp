@@ -28,6 +28,7 @@ private slots:
     void cleanup();
     void secondStartHandsItsLinkOver_data();
     void secondStartHandsItsLinkOver();
+    void secondStartLoadsNoAppLibrary();
     void busyInstanceRefusesASecondStart();
     void floodedInstanceStaysReachable();
     void startsOverAnUnreadablePreferenceFile();
@@ -135,6 +136,24 @@ void TestHost::secondStartHandsItsLinkOver()
                               QStringList{clip}, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"recent"_s).toVariant().toStringList(),
                               QStringList{clip}, 20000);
+}
+
+// A later start hands over before the App library, the GUI and the web engine under it are
+// loaded: what the dynamic loader reports loading names none of them.
+void TestHost::secondStartLoadsNoAppLibrary()
+{
+    QVERIFY(startFirst());
+    QProcess later;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_DEBUG"_s, u"files"_s);
+    later.setProcessEnvironment(environment);
+    later.start(program(), {m_media.url(u"clip-3s.webm"_s).toString()});
+    QVERIFY(later.waitForFinished(30000));
+    QCOMPARE(later.exitCode(), 0);
+    const QByteArray loaded = later.readAllStandardError();
+    QVERIFY(loaded.contains("libQt6Core.so"));
+    for (const char *library : {"libquillmoor-app.so", "libQt6Gui.so", "libQt6WebEngineCore.so"})
+        QVERIFY2(!loaded.contains(library), library);
 }
 
 // An instance that does not answer (stopped here, as a busy one is for a while) is told apart

@@ -1,8 +1,5 @@
 #include "shell/app_main.h"
 
-#include "core/build_settings.h"
-#include "platform/instance_door.h"
-#include "platform/launch_request.h"
 #include "platform/preference_store.h"
 #include "platform/single_instance.h"
 #include "shell/running_app.h"
@@ -58,31 +55,29 @@ void registerPlatformServices()
 
 } // namespace
 
-int runQuillmoor(int argc, char *argv[])
+int quillmoorRun(int argc, char *argv[], ProgramStart *start)
 {
-    QCoreApplication::setApplicationName(u"quillmoor"_s);
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(appVersion));
-    // Before any display or web engine: `quillmoor --version` works on a server or a console.
-    readCommandLine(argc, argv);
-
     // The embedded web view: it must share the GL context before the application exists. The
     // web engine itself starts only when the first player is shown.
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(u"Quillmoor"_s);
     QGuiApplication::setDesktopFileName(u"app.quillmoor.Quillmoor"_s);
-    const LaunchRequest request = processCommandLine(application);
 
-    // One instance per user: a later start hands its command line over and ends.
-    InstanceDoor door;
-    if (const std::optional<int> status = door.handOverOrOpen(application.arguments()))
-        return *status;
+    // A command line the program left to the app, now without the application object's own
+    // options: read and settled as the program does.
+    std::optional<ProgramStart> settled;
+    if (!start) {
+        start = &settled.emplace(ProgramStart{processCommandLine(application), InstanceDoor()});
+        if (const std::optional<int> status = start->door.handOverOrOpen(application.arguments()))
+            return *status;
+    }
 
     registerPlatformServices();
-    RunningApp app(request);
+    RunningApp app(start->request);
     std::unique_ptr<SingleInstance> instance;
-    if (door.isOpen()) {
-        instance = std::make_unique<SingleInstance>(std::move(door));
+    if (start->door.isOpen()) {
+        instance = std::make_unique<SingleInstance>(std::move(start->door));
         QObject::connect(instance.get(), &SingleInstance::argumentsArrived, &application,
                          [&app](const QStringList &arguments) {
                              app.receive(parseLaunchArguments(arguments));
