@@ -202,6 +202,8 @@ private slots:
     void goneSocketFileIsMadeAgain_data();
     void goneSocketFileIsMadeAgain();
     void otherUsersAreDropped();
+    void messageReadInAnyPieces_data();
+    void messageReadInAnyPieces();
     void badMessagesAreDropped_data();
     void badMessagesAreDropped();
     void answerComesFirst_data();
@@ -494,6 +496,34 @@ void TestSingleInstance::otherUsersAreDropped()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(arrived.count(), 0);
     verifyServes(*instance);
+}
+
+void TestSingleInstance::messageReadInAnyPieces_data()
+{
+    QTest::addColumn<qsizetype>("piece");  // bytes given at a time; 0: all in one call
+    QTest::newRow("all at once") << qsizetype(0);
+    QTest::newRow("byte by byte") << qsizetype(1);
+    QTest::newRow("in threes") << qsizetype(3);
+    QTest::newRow("header and more") << qsizetype(7);
+}
+
+// The message takes what it needs of what it is given, whatever the pieces, and never more.
+void TestSingleInstance::messageReadInAnyPieces()
+{
+    QFETCH(qsizetype, piece);
+    const QStringList texts{u"quillmoor"_s, u"--queue"_s, u"https://youtu.be/x ça"_s};
+    const QByteArray message = HandOverMessage::encode(texts);
+    const QByteArray received = message + "after";
+
+    HandOverMessage read;
+    qsizetype used = piece == 0 ? read.read(received) : 0;
+    while (piece > 0 && read.wanted() > 0 && used < received.size()) {
+        const QByteArrayView rest = QByteArrayView(received).sliced(used);
+        used += read.read(rest.first(std::min(piece, rest.size())));
+    }
+    QCOMPARE(used, message.size());
+    QCOMPARE(read.state(), HandOverMessage::State::complete);
+    QCOMPARE(read.texts(), texts);
 }
 
 void TestSingleInstance::badMessagesAreDropped_data()

@@ -43,19 +43,24 @@ qsizetype HandOverMessage::wanted() const
 
 qsizetype HandOverMessage::read(QByteArrayView bytes)
 {
-    const QByteArrayView taken = bytes.first(std::min(bytes.size(), wanted()));
-    m_received.append(taken);
-    if (m_length < 0 && m_received.size() == headerSize) {
-        m_length = qFromBigEndian<quint32>(m_received.constData());
-        m_received.clear();
-        if (m_length > maxLength)
-            m_state = State::invalid;
+    qsizetype taken = 0;
+    // The header, then the body.
+    while (wanted() > 0 && taken < bytes.size()) {
+        const QByteArrayView piece = bytes.sliced(taken).first(std::min(bytes.size() - taken, wanted()));
+        m_received.append(piece);
+        taken += piece.size();
+        if (m_length < 0 && m_received.size() == headerSize) {
+            m_length = qFromBigEndian<quint32>(m_received.constData());
+            m_received.clear();
+            if (m_length > maxLength)
+                m_state = State::invalid;
+        }
+        if (m_state == State::reading && m_length >= 0 && m_received.size() == m_length) {
+            const std::optional<QStringList> texts = textsOf(m_received);
+            m_state = texts ? State::complete : State::invalid;
+            m_texts = texts.value_or(QStringList());
+            m_received.clear();
+        }
     }
-    if (m_state == State::reading && m_length >= 0 && m_received.size() == m_length) {
-        const std::optional<QStringList> texts = textsOf(m_received);
-        m_state = texts ? State::complete : State::invalid;
-        m_texts = texts.value_or(QStringList());
-        m_received.clear();
-    }
-    return taken.size();
+    return taken;
 }
