@@ -186,29 +186,33 @@ void TestHost::floodedInstanceStaysReachable()
     QVERIFY(startFirst());
     QCOMPARE(startAgain({u"--queue"_s}), 0);
 
-    // Connections the app must accept, each one a descriptor, until it has none left.
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(runtimeSocket());
     memcpy(address.sun_path, path.constData(), path.size());
-    std::vector<int> flood;
-    for (rlim_t i = 0; i < 2 * descriptors; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            break;
-        flood.push_back(fd);
-        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
-            break;
-    }
     // Read again each time; descriptors show as links to nothing ("socket:[...]").
     const auto descriptorsOfTheApp = [pid = m_first.processId()] {
         return QDir(u"/proc/%1/fd"_s.arg(pid), {}, QDir::NoSort,
                     QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
             .count();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(descriptorsOfTheApp() >= descriptors
-                                 || !QFile::exists(runtimeSocket()),
-                             20000);
+    // Connections the app accepts, each one a descriptor, until it has none left: as many as
+    // its backlog holds, again as it takes them.
+    std::vector<int> flood;
+    const auto exhausted = [&] {
+        while (flood.size() < 4 * descriptors) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;
+            }
+            flood.push_back(fd);
+        }
+        return descriptorsOfTheApp() >= descriptors || !QFile::exists(runtimeSocket());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exhausted(), 20000);
     for (const int fd : flood)
         ::close(fd);
 
