@@ -8,11 +8,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 // The real quillmoor program on this test's own display and profile: a second start hands its
-// links to the running instance and ends, and a broken preference file does not stop a start.
+// links to the running instance and ends, also when the instance is busy or was flooded, and
+// a broken preference file does not stop a start.
 class TestHost : public QObject {
     Q_OBJECT
 
@@ -20,12 +26,19 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void secondStartHandsItsLinkOver_data();
     void secondStartHandsItsLinkOver();
+    void secondStartLoadsNoAppLibrary();
+    void busyInstanceRefusesASecondStart();
+    void floodedInstanceStaysReachable();
     void startsOverAnUnreadablePreferenceFile();
 
 private:
     // Starts the first instance; true once its door for later starts is open.
     bool startFirst();
+    // Starts the program again with `arguments`; its exit status, -1 if it has not ended in
+    // time (it went on as another instance).
+    static int startAgain(const QStringList &arguments, QByteArray *errors = nullptr);
     static QString runtimeSocket();
     static QString preferencesPath();
     // The preference file as the running app last stored it.
@@ -53,11 +66,12 @@ void TestHost::cleanup()
 {
     m_first.kill();
     m_first.waitForFinished();
+    m_first.setChildProcessModifier({});
 }
 
 QString TestHost::runtimeSocket()
 {
-    return qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/quillmoor.socket"_s;
+    return qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/quillmoor/socket"_s;
 }
 
 QString TestHost::preferencesPath()
@@ -80,23 +94,132 @@ bool TestHost::startFirst()
            && QTest::qWaitFor([] { return QFile::exists(runtimeSocket()); }, 20000);
 }
 
+int TestHost::startAgain(const QStringList &arguments, QByteArray *errors)
+{
+    QProcess later;
+    later.start(program(), arguments);
+    if (!later.waitForFinished(30000)) {
+        later.kill();
+        later.waitForFinished();
+        return -1;
+    }
+    if (errors)
+        *errors = later.readAllStandardError();
+    return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -1;
+}
+
+void TestHost::secondStartHandsItsLinkOver_data()
+{
+    QTest::addColumn<QStringList>("before");  // arguments before the link
+    QTest::addColumn<QString>("around");      // text the link is given in, "%1" for it
+
+    QTest::newRow("a link") << QStringList() << u"%1"_s;
+    // The message once had a limit of 64 KiB: over it, the start opened a second instance.
+    QTest::newRow("over 64 KiB of text") << QStringList{QString(120 * 1024, u'x')}
+                                         << QString(120 * 1024, u'y') + u" %1 "_s;
+    // Options a GUI application knows are read by the application object first.
+    QTest::newRow("a GUI application's option") << QStringList{u"-platform"_s, u"xcb"_s} << u"%1"_s;
+}
+
 void TestHost::secondStartHandsItsLinkOver()
 {
+    QFETCH(QStringList, before);
+    QFETCH(QString, around);
     QVERIFY(startFirst());
     const QString clip = m_media.url(u"clip-3s.webm"_s).toString();
 
-    QProcess second;
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(program(), {clip});
-    QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(startAgain(before + QStringList{around.arg(clip)}), 0);
     QCOMPARE(m_first.state(), QProcess::Running);
 
     // The link becomes the queue, and the player records it in the history once it shows it.
     QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"queue"_s).toVariant().toStringList(),
                               QStringList{clip}, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"recent"_s).toVariant().toStringList(),
+                              QStringList{clip}, 20000);
+}
+
+// A later start hands over before the App library, the GUI and the web engine under it are
+// loaded: what the dynamic loader reports loading names none of them.
+void TestHost::secondStartLoadsNoAppLibrary()
+{
+    QVERIFY(startFirst());
+    QProcess later;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_DEBUG"_s, u"files"_s);
+    later.setProcessEnvironment(environment);
+    later.start(program(), {m_media.url(u"clip-3s.webm"_s).toString()});
+    QVERIFY(later.waitForFinished(30000));
+    QCOMPARE(later.exitCode(), 0);
+    const QByteArray loaded = later.readAllStandardError();
+    QVERIFY(loaded.contains("libQt6Core.so"));
+    for (const char *library : {"libquillmoor-app.so", "libQt6Gui.so", "libQt6WebEngineCore.so"})
+        QVERIFY2(!loaded.contains(library), library);
+}
+
+// An instance that does not answer (stopped here, as a busy one is for a while) is told apart
+// from none: the later start says so and fails, and never opens a second window.
+void TestHost::busyInstanceRefusesASecondStart()
+{
+    QVERIFY(startFirst());
+    QCOMPARE(startAgain({u"--queue"_s}), 0);
+    QCOMPARE(::kill(m_first.processId(), SIGSTOP), 0);
+    QByteArray errors;
+    const int status = startAgain({m_media.url(u"clip-3s.webm"_s).toString()}, &errors);
+    QCOMPARE(::kill(m_first.processId(), SIGCONT), 0);
+    QCOMPARE(status, 1);
+    QVERIFY2(errors.contains("did not take the command line"), errors.constData());
+
+    // Still the one instance, and the next start is handed over.
+    QCOMPARE(m_first.state(), QProcess::Running);
+    QCOMPARE(startAgain({u"--paste"_s}), 0);
+}
+
+// Out of descriptors (another local user flooding the app's page server does that), the app
+// once closed its door for good, and every later start became a second instance.
+void TestHost::floodedInstanceStaysReachable()
+{
+    constexpr rlim_t descriptors = 256;
+    m_first.setChildProcessModifier([] {
+        const rlimit few{descriptors, descriptors};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+    });
+    QVERIFY(startFirst());
+    QCOMPARE(startAgain({u"--queue"_s}), 0);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(runtimeSocket());
+    memcpy(address.sun_path, path.constData(), path.size());
+    // Read again each time; descriptors show as links to nothing ("socket:[...]").
+    const auto descriptorsOfTheApp = [pid = m_first.processId()] {
+        return QDir(u"/proc/%1/fd"_s.arg(pid), {}, QDir::NoSort,
+                    QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .count();
+    };
+    // Connections the app accepts, each one a descriptor, until it has none left: as many as
+    // its backlog holds, again as it takes them.
+    std::vector<int> flood;
+    const auto exhausted = [&] {
+        while (flood.size() < 4 * descriptors) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;
+            }
+            flood.push_back(fd);
+        }
+        return descriptorsOfTheApp() >= descriptors || !QFile::exists(runtimeSocket());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exhausted(), 20000);
+    for (const int fd : flood)
+        ::close(fd);
+
+    const QString clip = m_media.url(u"clip-3s.webm"_s).toString();
+    QCOMPARE(startAgain({clip}), 0);
+    QCOMPARE(m_first.state(), QProcess::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(storedPreferences().value(u"queue"_s).toVariant().toStringList(),
                               QStringList{clip}, 20000);
 }
 
@@ -113,10 +236,7 @@ void TestHost::startsOverAnUnreadablePreferenceFile()
     QTRY_COMPARE_WITH_TIMEOUT(
         folder.entryList({u"preferences.json.unreadable-*"_s}, QDir::Files).size(), 1, 20000);
     // Started from defaults, and a later start still finds it running.
-    QProcess second;
-    second.start(program(), {u"--queue"_s});
-    QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(startAgain({u"--queue"_s}), 0);
     QCOMPARE(m_first.state(), QProcess::Running);
 }
 

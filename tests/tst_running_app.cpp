@@ -1,4 +1,4 @@
-#include "shell/launch_request.h"
+#include "platform/launch_request.h"
 #include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
 #include "state/queue.h"

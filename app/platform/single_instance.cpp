@@ -1,59 +1,37 @@
 #include "platform/single_instance.h"
 
-#include <QDeadlineTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "platform/hand_over_message.h"
+
+#include <QDebug>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <QtEndian>
-#include <optional>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype headerSize = sizeof(quint32);
-constexpr QByteArrayView acknowledgement("ok");
-// The lock is held only while one start looks for a live instance and opens the door.
-constexpr std::chrono::milliseconds lockWait{2000};
+// A long message streams through in pieces of this size.
+constexpr qint64 readChunk = 64 * 1024;
+// While descriptors have run out, accepting is tried again this often.
+constexpr std::chrono::milliseconds retryAccept{250};
 
-QByteArray framed(const QStringList &arguments)
+bool isThisUser(int connection)
 {
-    const QByteArray json =
-        QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
-    QByteArray message(headerSize, '\0');
-    qToBigEndian<quint32>(quint32(json.size()), message.data());
-    return message + json;
-}
-
-// The texts of a JSON array of texts; nothing for any other JSON, or none.
-std::optional<QStringList> argumentsOf(const QByteArray &json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-    QStringList arguments;
-    for (const QJsonValue &value : document.array()) {
-        if (!value.isString())
-            return std::nullopt;
-        arguments.append(value.toString());
-    }
-    return arguments;
-}
-
-int remainingMs(const QDeadlineTimer &deadline)
-{
-    return int(deadline.remainingTime());
-}
-
-bool someoneAnswers(const QString &name)
-{
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    return probe.waitForConnected(int(lockWait.count()));
+#ifdef SO_PEERCRED
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == ::geteuid();
+#else
+    uid_t uid = 0;
+    gid_t group = 0;
+    return ::getpeereid(connection, &uid, &group) == 0 && uid == ::geteuid();
+#endif
 }
 
 void drop(QLocalSocket *socket)
@@ -64,84 +42,113 @@ void drop(QLocalSocket *socket)
 
 } // namespace
 
-QString SingleInstance::defaultName()
+SingleInstance::SingleInstance(InstanceDoor door, std::chrono::milliseconds patience,
+                               QObject *parent)
+    : QObject(parent), m_door(std::move(door)), m_patience(patience)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-           + u"/quillmoor.socket"_s;
+    listen();
+    connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &SingleInstance::reopenWhenGone);
 }
 
-SingleInstance::SingleInstance(QString name, std::chrono::milliseconds patience, QObject *parent)
-    : QObject(parent), m_name(std::move(name)), m_patience(patience)
-{
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
-}
+SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Listening SingleInstance::listen()
+void SingleInstance::listen()
 {
-    // Without the lock, two starts could both find no instance, and the later one would
-    // replace the earlier one's socket file, leaving that instance unreachable.
-    QLockFile lock(m_name + u".lock"_s);
-    if (!lock.tryLock(lockWait)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            return Listening::taken;
-        m_error = u"cannot lock %1"_s.arg(lock.fileName());
-        return Listening::failed;
-    }
-    if (someoneAnswers(m_name))
-        return Listening::taken;
-    // A socket file nobody answers on is what a crashed instance leaves behind.
-    QLocalServer::removeServer(m_name);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(m_name)) {
-        m_error = m_server.errorString();
-        return Listening::failed;
-    }
-    return Listening::opened;
-}
-
-bool SingleInstance::handOver(const QStringList &arguments, std::chrono::milliseconds timeout) const
-{
-    const QDeadlineTimer deadline(timeout);
-    QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(remainingMs(deadline)))
-        return false;
-    socket.write(framed(arguments));
-    while (socket.bytesAvailable() < acknowledgement.size()) {
-        if (!socket.waitForReadyRead(remainingMs(deadline)))
-            return false;
-    }
-    return socket.read(acknowledgement.size()) == acknowledgement;
+    m_incoming = std::make_unique<QSocketNotifier>(m_door.listener(), QSocketNotifier::Read);
+    connect(m_incoming.get(), &QSocketNotifier::activated, this, &SingleInstance::accept);
+    // Watched again after the folder itself went.
+    const QString folder = QFileInfo(m_door.path()).path();
+    if (!m_folderWatcher.directories().contains(folder))
+        m_folderWatcher.addPath(folder);
 }
 
 void SingleInstance::accept()
 {
-    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A connection that never completes its message would otherwise be kept for ever.
-        QTimer::singleShot(m_patience, socket, [socket] { drop(socket); });
-        // Never more than one message and the byte that shows it is too long.
-        socket->setReadBufferSize(headerSize + maxMessage + 1);
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket, received = QByteArray()]() mutable {
-                    received.append(socket->readAll());
-                    if (received.size() < headerSize)
-                        return;
-                    const qsizetype length = qFromBigEndian<quint32>(received.constData());
-                    if (length > maxMessage || received.size() > headerSize + length) {
-                        drop(socket);
-                        return;
-                    }
-                    if (received.size() < headerSize + length)
-                        return;
-                    const auto arguments = argumentsOf(received.sliced(headerSize));
-                    if (!arguments) {
-                        drop(socket);
-                        return;
-                    }
-                    socket->write(acknowledgement.data(), acknowledgement.size());
-                    socket->disconnectFromServer();
-                    emit argumentsArrived(*arguments);
-                });
+    for (;;) {
+        const int connection =
+            ::accept4(m_door.listener(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection >= 0) {
+            if (isThisUser(connection))
+                serve(connection);
+            else
+                ::close(connection);
+            continue;
+        }
+        switch (errno) {
+        case EINTR:
+        case ECONNABORTED:
+            continue;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // Out of descriptors (another user flooding the app's page server, say): the
+            // connection waits in the backlog until some are free, and the door stays open.
+            m_incoming->setEnabled(false);
+            QTimer::singleShot(retryAccept, m_incoming.get(),
+                               [notifier = m_incoming.get()] { notifier->setEnabled(true); });
+            return;
+        default: // none waiting
+            return;
+        }
     }
+}
+
+void SingleInstance::serve(int connection)
+{
+    auto *socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(connection)) {
+        ::close(connection);
+        delete socket;
+        return;
+    }
+    socket->setReadBufferSize(readChunk);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // A connection that never completes its message would otherwise be kept for ever.
+    auto *patience = new QTimer(socket);
+    patience->setSingleShot(true);
+    connect(patience, &QTimer::timeout, socket, [socket] { drop(socket); });
+    patience->start(m_patience);
+    connect(socket, &QLocalSocket::readyRead, this,
+            [this, socket, patience, message = HandOverMessage()]() mutable {
+                while (message.wanted() > 0 && socket->bytesAvailable() > 0)
+                    message.read(socket->read(message.wanted()));
+                switch (message.state()) {
+                case HandOverMessage::State::reading:
+                    return;
+                case HandOverMessage::State::invalid:
+                    drop(socket);
+                    return;
+                case HandOverMessage::State::complete:
+                    break;
+                }
+                // The answer goes out at once, and nothing more is read here. A start that has
+                // given up waiting has said it failed: its command line is not taken.
+                const QStringList arguments = message.texts();
+                disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+                delete patience;
+                socket->write(HandOverMessage::acknowledgement.data(),
+                              HandOverMessage::acknowledgement.size());
+                if (!socket->flush()) {
+                    drop(socket);
+                    return;
+                }
+                socket->disconnectFromServer();
+                emit argumentsArrived(arguments);
+            });
+}
+
+void SingleInstance::reopenWhenGone()
+{
+    if (m_door.isInPlace())
+        return;
+    m_incoming.reset();
+    const InstanceDoor::Opening opening = m_door.open();
+    if (opening != InstanceDoor::Opening::opened) {
+        qWarning().noquote() << u"quillmoor: single instance: the door cannot be opened again: %1"_s.arg(
+            opening == InstanceDoor::Opening::taken ? u"another instance took it"_s
+                                                    : m_door.errorString());
+    }
+    listen();
 }

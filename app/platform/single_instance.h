@@ -1,57 +1,50 @@
 #pragma once
 
-#include <QLocalServer>
+#include "platform/instance_door.h"
+
+#include <QFileSystemWatcher>
 #include <QObject>
-#include <QString>
 #include <QStringList>
 #include <chrono>
+#include <memory>
 
-// The door through which a second start of the app hands its arguments to the running
-// instance: a local socket, owner-only, in the user's runtime directory, so that every user
-// (and every private runtime directory) has an instance of its own.
+class QLocalSocket;
+class QSocketNotifier;
+
+// The running app's side of the door between starts (InstanceDoor): takes the command lines
+// later starts hand over, one HandOverMessage per connection, and answers "ok" as soon as one
+// is complete, before anything else can happen on that connection (bytes after it are never
+// read); a message whose sender has gone is not taken. A message that is invalid or not
+// complete in time is dropped with its connection, and so is a connection from another user.
 //
-// A message is a JSON array of texts, UTF-8, after its length as a 32-bit big-endian number;
-// one message per connection, answered with "ok" once taken. Anything else (too long, not
-// such an array, trailing bytes, or not complete in time) is dropped with its connection.
+// The door cannot be knocked out: running out of descriptors leaves connections waiting until
+// some are free again, and a socket file that someone removes or replaces is made again.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr qsizetype maxMessage = 64 * 1024;
     static constexpr std::chrono::milliseconds defaultPatience{5000};
 
-    enum class Listening { opened, taken, failed };
-    Q_ENUM(Listening)
-
-    // "<runtime directory>/quillmoor.socket".
-    static QString defaultName();
-
-    // `name` is the socket's full path; `patience` bounds how long a connection may take to
+    // Serves `door`, which must be open. `patience` bounds how long a connection may take to
     // deliver its message.
-    explicit SingleInstance(QString name = defaultName(),
-                          std::chrono::milliseconds patience = defaultPatience,
-                          QObject *parent = nullptr);
+    explicit SingleInstance(InstanceDoor door,
+                            std::chrono::milliseconds patience = defaultPatience,
+                            QObject *parent = nullptr);
+    ~SingleInstance() override;
 
-    // Opens the door for later starts. A socket file that no instance answers on is left over
-    // from a crash and replaced; `taken` means a live instance already listens there (or is
-    // opening the door at this moment).
-    Listening listen();
-    // Why the door did not open (after `failed`).
-    QString errorString() const { return m_error; }
-
-    // Blocks until the running instance took `arguments`, or `timeout` ran out. False when no
-    // instance runs or it did not acknowledge them in time.
-    bool handOver(const QStringList &arguments,
-                  std::chrono::milliseconds timeout = std::chrono::milliseconds(2000)) const;
+    QString path() const { return m_door.path(); }
 
 signals:
     void argumentsArrived(const QStringList &arguments);
 
 private:
+    void listen();
     void accept();
+    void serve(int connection);
+    void reopenWhenGone();
 
-    QString m_name;
+    InstanceDoor m_door;
     std::chrono::milliseconds m_patience;
-    QLocalServer m_server;
-    QString m_error;
+    std::unique_ptr<QSocketNotifier> m_incoming;
+    QFileSystemWatcher m_folderWatcher;
 };

@@ -3,7 +3,6 @@
 #include "core/build_settings.h"
 #include "platform/preference_store.h"
 #include "platform/single_instance.h"
-#include "shell/launch_request.h"
 #include "shell/running_app.h"
 
 #include <QDBusConnection>
@@ -14,6 +13,8 @@
 #include <QStandardPaths>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <functional>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -55,40 +56,33 @@ void registerPlatformServices()
 
 } // namespace
 
-int runQuillmoor(int argc, char *argv[])
+int quillmoorRun(int argc, char *argv[], ProgramStart *start)
 {
-    QCoreApplication::setApplicationName(u"quillmoor"_s);
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(appVersion));
-    // Before any display or web engine: `quillmoor --version` works on a server or a console.
-    answerHelpOrVersion(argc, argv);
-
     // The embedded web view: it must share the GL context before the application exists. The
     // web engine itself starts only when the first player is shown.
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(u"Quillmoor"_s);
-    QGuiApplication::setDesktopFileName(u"app.quillmoor.Quillmoor"_s);
-    const LaunchRequest request = processCommandLine(application);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(appId));
 
-    // One instance per user: a later start hands its command line over and ends.
-    SingleInstance instance;
-    if (instance.handOver(application.arguments()))
-        return 0;
-    switch (instance.listen()) {
-    case SingleInstance::Listening::opened:
-        break;
-    case SingleInstance::Listening::taken: // another start opened it a moment ago
-        if (instance.handOver(application.arguments()))
-            return 0;
-        break;
-    case SingleInstance::Listening::failed:
-        qWarning().noquote() << u"quillmoor: single instance: %1"_s.arg(instance.errorString());
-        break;
+    // A command line the program left to the app, now without the application object's own
+    // options: read and settled as the program does.
+    std::optional<ProgramStart> settled;
+    if (!start) {
+        start = &settled.emplace(ProgramStart{processCommandLine(application), InstanceDoor()});
+        if (const std::optional<int> status = start->door.handOverOrOpen(application.arguments()))
+            return *status;
     }
 
     registerPlatformServices();
-    RunningApp app(request);
-    QObject::connect(&instance, &SingleInstance::argumentsArrived, &application,
-                     [&app](const QStringList &arguments) { app.receive(parseLaunchArguments(arguments)); });
+    RunningApp app(start->request);
+    std::unique_ptr<SingleInstance> instance;
+    if (start->door.isOpen()) {
+        instance = std::make_unique<SingleInstance>(std::move(start->door));
+        QObject::connect(instance.get(), &SingleInstance::argumentsArrived, &application,
+                         [&app](const QStringList &arguments) {
+                             app.receive(parseLaunchArguments(arguments));
+                         });
+    }
     return application.exec();
 }

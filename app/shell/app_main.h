@@ -1,5 +1,21 @@
 #pragma once
 
-// The quillmoor program: one instance per user (a later start hands its command line over and
-// ends), then the app in its main window until the last window closes. The exit status.
-int runQuillmoor(int argc, char *argv[]);
+#include "platform/instance_door.h"
+#include "platform/launch_request.h"
+
+#include <QtGlobal>
+
+// What the quillmoor program settled before it loaded the App library: this start's request,
+// and the door for later starts, open (or, when there is no single instance, closed).
+struct ProgramStart {
+    LaunchRequest request;
+    InstanceDoor door;
+};
+
+// The App library's entry, which the program looks up by name (quillmoorRunName) once it knows
+// it is the first instance: the app in its main window until the last window closes. The exit
+// status. `start` is null when the program left the command line to the app (it holds options
+// only a GUI application knows): then the app reads it and settles the single instance itself.
+extern "C" Q_DECL_EXPORT int quillmoorRun(int argc, char *argv[], ProgramStart *start);
+using QuillmoorRun = decltype(&quillmoorRun);
+inline constexpr char quillmoorRunName[] = "quillmoorRun";

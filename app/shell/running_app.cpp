@@ -85,6 +85,6 @@ void RunningApp::take(const LaunchRequest &request)
 {
     if (!request.texts.isEmpty())
         m_shared->arrive(request.texts);
-    if (request.route)
-        m_root->router()->push(*request.route);
+    if (!request.screen.isEmpty())
+        m_root->router()->open(request.screen);
 }

@@ -6,7 +6,7 @@
 #include "platform/window_memory.h"
 #include "platform/preference_store.h"
 #include "service/quillmoor_service.h"
-#include "shell/launch_request.h"
+#include "platform/launch_request.h"
 
 #include <QPointer>
 #include <QQuickWindow>

@@ -1,4 +1,4 @@
-#include "shell/launch_request.h"
+#include "platform/launch_request.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,13 +22,13 @@ void describe(QCommandLineParser &parser)
 
 LaunchRequest requestOf(const QCommandLineParser &parser)
 {
-    LaunchRequest request{parser.positionalArguments(), std::nullopt};
+    LaunchRequest request{parser.positionalArguments(), {}};
     // In the order given, so that the last of the two options decides.
     for (const QString &option : parser.optionNames()) {
         if (option == u"paste")
-            request.route = Router::Route::Paste;
+            request.screen = u"/paste"_s;
         else if (option == u"queue")
-            request.route = Router::Route::Queue;
+            request.screen = u"/queue"_s;
     }
     return request;
 }
@@ -44,21 +44,26 @@ LaunchRequest parseLaunchArguments(const QStringList &arguments)
     return requestOf(parser);
 }
 
-void answerHelpOrVersion(int &argc, char *argv[])
+QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+std::optional<LaunchRequest> readCommandLine(int &argc, char *argv[])
+{
     QCommandLineParser parser;
     describe(parser);
-    // An option only a GUI application knows (-platform, say) leaves the answer to it.
-    if (!parser.parse(arguments))
-        return;
-    if (!parser.isSet(u"help"_s) && !parser.isSet(u"help-all"_s) && !parser.isSet(u"version"_s))
-        return;
-    // The help's usage line names the program as the application object read it.
-    const QCoreApplication application(argc, argv);
-    parser.process(application); // prints, then exits
+    if (!parser.parse(argumentsOf(argc, argv)))
+        return std::nullopt;
+    if (parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s) || parser.isSet(u"version"_s)) {
+        // The help's usage line names the program as the application object read it.
+        const QCoreApplication application(argc, argv);
+        parser.process(application); // prints, then exits
+    }
+    return requestOf(parser);
 }
 
 LaunchRequest processCommandLine(const QCoreApplication &application)

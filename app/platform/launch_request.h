@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QCoreApplication;
+
+// What a start of the program asks of the app: texts to share into it, and a screen to show.
+struct LaunchRequest {
+    QStringList texts;  // the positional arguments: links, or any text holding them
+    QString screen;     // the path of the screen to show: "/paste" for --paste, "/queue" for
+                        // --queue, the last of them winning; empty for none
+
+    bool operator==(const LaunchRequest &) const = default;
+};
+
+// The arguments a second start handed over, program name first. Never prints or exits: an
+// unknown option (another version's, say) is dropped.
+LaunchRequest parseLaunchArguments(const QStringList &arguments);
+
+// main's argc and argv as texts, as QCoreApplication::arguments() gives them.
+QStringList argumentsOf(int argc, char *argv[]);
+
+// This process's command line (main's argc and argv), read before any application object
+// exists. --help and --version, which need neither a display nor the web engine, are answered
+// at once: the process prints and exits. Otherwise what the command line asks for, or nothing
+// when it holds an option this parser does not know, such as a GUI application's own
+// (-platform, say): that is then left to processCommandLine once the application object has
+// taken its own options out. The application's name and version must be set before.
+std::optional<LaunchRequest> readCommandLine(int &argc, char *argv[]);
+
+// This process's own command line. --help and --version print and exit, and so does an
+// unknown option, with an error, as any program does.
+LaunchRequest processCommandLine(const QCoreApplication &application);

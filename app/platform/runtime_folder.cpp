@@ -1,0 +1,58 @@
+#include "platform/runtime_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr mode_t othersAccess = S_IRWXG | S_IRWXO;
+
+// The user's runtime directory, when it is what the XDG base directory specification
+// promises: absolute, a folder, the user's own, closed to others.
+QString soundRuntimeDirectory()
+{
+    const QString directory = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (directory.isEmpty() || !QDir::isAbsolutePath(directory))
+        return {};
+    struct stat info {};
+    if (::stat(QFile::encodeName(directory).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::geteuid() || (info.st_mode & othersAccess) != 0)
+        return {};
+    return directory;
+}
+
+} // namespace
+
+RuntimeFolder::RuntimeFolder()
+{
+    const QString runtime = soundRuntimeDirectory();
+    const QString path = runtime.isEmpty()
+                             ? QDir::tempPath() + u"/quillmoor-%1"_s.arg(::geteuid())
+                             : runtime + u"/quillmoor"_s;
+    m_error = makePrivate(path);
+    if (m_error.isEmpty())
+        m_path = path;
+}
+
+QString RuntimeFolder::makePrivate(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return u"cannot make %1: %2"_s.arg(path, qt_error_string(errno));
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return u"cannot read %1: %2"_s.arg(path, qt_error_string(errno));
+    if (!S_ISDIR(info.st_mode))
+        return u"%1 is not a folder"_s.arg(path);
+    if (info.st_uid != ::geteuid())
+        return u"%1 belongs to another user (user id %2)"_s.arg(path).arg(info.st_uid);
+    if ((info.st_mode & othersAccess) != 0)
+        return u"%1 is open to other users (mode %2)"_s.arg(path).arg(info.st_mode & 07777, 4, 8,
+                                                                       QChar(u'0'));
+    return {};
+}
