@@ -7,10 +7,10 @@
 #include "support/fixtures.h"
 
 #include <QDBusArgument>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -67,6 +67,7 @@ private slots:
     void cleanup();
     void playerctlControlsAndReads();
     void stopLeavesThePlayerAndPlayComesBack();
+    void metadataFollowsWhatIsLearned();
     void identifiesTheApp();
     void noBusNoService();
 
@@ -133,7 +134,7 @@ void TestMpris::playerctlControlsAndReads()
     QTRY_COMPARE(listener.status(), u"Playing"_s);
     const QString first = m_media.url(u"clip-60s.webm"_s).toString();
     QCOMPARE(playerctl({u"metadata"_s, u"xesam:url"_s}), first);
-    QCOMPARE(playerctl({u"metadata"_s, u"xesam:title"_s}), first);
+    QCOMPARE(playerctl({u"metadata"_s, u"xesam:title"_s}), u"clip-60s.webm"_s);  // a file's name
     // An object path, which playerctl prints quoted.
     QCOMPARE(playerctl({u"metadata"_s, u"mpris:trackid"_s}), u"'/app/quillmoor/Quillmoor/track/0'"_s);
 
@@ -154,6 +155,30 @@ void TestMpris::playerctlControlsAndReads()
     QTRY_VERIFY(std::any_of(listener.changes.cbegin(), listener.changes.cend(), [](const QVariantMap &m) {
         return m.value(u"CanGoNext"_s) == QVariant(false);
     }));
+}
+
+// Details learned while a video plays reach the applets: its title, who published it and its
+// picture; with titles turned off in the settings, the link again.
+void TestMpris::metadataFollowsWhatIsLearned()
+{
+    ChangeListener listener;
+    QVERIFY(listener.listen());
+    startPlaying();
+    const QString first = m_media.url(u"clip-60s.webm"_s).toString();
+    const QString picture = QDir(m_harness->dir.path()).filePath(u"picture.jpg"_s);
+    m_harness->state.detailsProvider().set(first, {u"Sixty seconds"_s, u"The Makers"_s, picture});
+
+    QTRY_COMPARE(playerctl({u"metadata"_s, u"xesam:title"_s}), u"Sixty seconds"_s);
+    QCOMPARE(playerctl({u"metadata"_s, u"xesam:artist"_s}), u"The Makers"_s);
+    QCOMPARE(playerctl({u"metadata"_s, u"mpris:artUrl"_s}), QUrl::fromLocalFile(picture).toString());
+    QTRY_VERIFY(std::any_of(listener.changes.cbegin(), listener.changes.cend(), [](const QVariantMap &m) {
+        const QVariantMap metadata = qdbus_cast<QVariantMap>(m.value(u"Metadata"_s));
+        return metadata.value(u"xesam:title"_s) == QVariant(u"Sixty seconds"_s);
+    }));
+
+    m_harness->state.detailsProvider().setEnabled(false);
+    QTRY_COMPARE(playerctl({u"metadata"_s, u"xesam:title"_s}), first);
+    QCOMPARE(playerctl({u"metadata"_s, u"xesam:artist"_s}), QString());
 }
 
 void TestMpris::stopLeavesThePlayerAndPlayComesBack()

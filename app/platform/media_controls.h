@@ -18,7 +18,9 @@ public:
     struct Track {
         int position = 0;  // in the queue, from 0: two entries of the same link differ by it
         QUrl url;
-        QString title;
+        QString title;   // the video's title, else its link
+        QString artist;  // who published it, "" when unknown
+        QUrl artUrl;     // a picture of it on disk, empty when there is none
 
         bool operator==(const Track &) const = default;
     };

@@ -185,6 +185,10 @@ QVariantMap MprisService::playerProperties() const
                             u"/app/quillmoor/Quillmoor/track/%1"_s.arg(track->position))));
         metadata.insert(u"xesam:url"_s, track->url.toString());
         metadata.insert(u"xesam:title"_s, track->title);
+        if (!track->artist.isEmpty())
+            metadata.insert(u"xesam:artist"_s, QStringList{track->artist});
+        if (!track->artUrl.isEmpty())
+            metadata.insert(u"mpris:artUrl"_s, track->artUrl.toString());
     } else {
         metadata.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(
                                                 u"/org/mpris/MediaPlayer2/TrackList/NoTrack"_s)));

@@ -1,10 +1,10 @@
 #include "shell/playback_controls.h"
 
 #include "player/player_state.h"
+#include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/router.h"
 #include "state/state.h"
-
 
 PlaybackControls::PlaybackControls(StateContainer &state, Router &router, Hooks hooks,
                                    QObject *parent)
@@ -12,6 +12,8 @@ PlaybackControls::PlaybackControls(StateContainer &state, Router &router, Hooks 
 {
     connect(&state.queueProvider(), &QueueNotifier::changed, this, &MediaControls::changed);
     connect(&state.playingProvider(), &PlayingNotifier::changed, this, &MediaControls::changed);
+    connect(&state.detailsProvider(), &DetailsNotifier::detailsChanged, this, &MediaControls::changed);
+    connect(&state.detailsProvider(), &DetailsNotifier::enabledChanged, this, &MediaControls::changed);
 }
 
 void PlaybackControls::setPlayer(PlayerState *player)
@@ -45,7 +47,10 @@ std::optional<MediaControls::Track> PlaybackControls::track() const
     const std::optional<QString> current = queue.current();
     if (!current)
         return std::nullopt;
-    return Track{queue.index, QUrl(*current), *current};
+    const LinkDetails details = m_state.detailsProvider().value(*current);
+    return Track{queue.index, QUrl(*current), details.title.isEmpty() ? *current : details.title,
+                 details.author,
+                 details.thumbnail.isEmpty() ? QUrl() : QUrl::fromLocalFile(details.thumbnail)};
 }
 
 bool PlaybackControls::canPlay() const
