@@ -1,10 +1,10 @@
-#include "player/player_handle.h"
 #include "player/player_state.h"
 #include "service/quillmoor_service.h"
 #include "state/queue.h"
 #include "state/router.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
+#include "support/recording_handle.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -13,20 +13,6 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A play handle that records the commands it is given.
-class RecordingHandle : public PlayerHandle {
-public:
-    QStringList commands;
-    void play() override { commands.append(u"play"_s); }
-    void pause() override { commands.append(u"pause"_s); }
-    void seekBy(int seconds) override { commands.append(u"seekBy %1"_s.arg(seconds)); }
-    void toggleMute() override { commands.append(u"toggleMute"_s); }
-};
-
-} // namespace
 
 // Everything the mouse reaches, reached by the keyboard in the real window under a window
 // manager: the shortcuts, Tab with a visible focus ring, and a name for every icon-only button.

@@ -3,6 +3,7 @@
 #include "state/queue.h"
 #include "support/fresh_state.h"
 #include "support/notify_without_bus.h"
+#include "support/recording_handle.h"
 #include "player/player_state.h"
 
 #include <QSignalSpy>
@@ -16,16 +17,6 @@ namespace {
 
 const QString clipA = u"https://cdn.example/a.webm"_s;
 const QString clipB = u"https://cdn.example/b.webm"_s;
-
-// A play handle that records the commands it is given.
-class RecordingHandle : public PlayerHandle {
-public:
-    QStringList commands;
-    void play() override { commands.append(u"play"_s); }
-    void pause() override { commands.append(u"pause"_s); }
-    void seekBy(int seconds) override { commands.append(u"seekBy %1"_s.arg(seconds)); }
-    void toggleMute() override { commands.append(u"toggleMute"_s); }
-};
 
 } // namespace
 
