@@ -178,6 +178,11 @@ void TestHost::busyInstanceRefusesASecondStart()
 // once closed its door for good, and every later start became a second instance.
 void TestHost::floodedInstanceStaysReachable()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // UBSan checks a virtual call by probing the object's memory through a pipe: with no
+    // descriptor left it reports every one as a call on a bad object, and halts the app.
+    QSKIP("the sanitizers' runtime needs descriptors of its own");
+#endif
     constexpr rlim_t descriptors = 256;
     m_first.setChildProcessModifier([] {
         const rlimit few{descriptors, descriptors};

@@ -260,9 +260,13 @@ void TestKeyboard::everyButtonHasAName()
                                     Router::Route::History, Router::Route::Settings}) {
             m_harness->app.router()->go(route);
             m_harness->waitForScreens();
+            // The page's own items inside the web view are the page's business (and the web
+            // engine builds them without run-time type information, which UBSan cannot check).
             QList<QQuickItem *> items{m_harness->screen()};
-            for (qsizetype n = 0; n < items.size(); ++n)
-                items += items[n]->childItems();
+            for (qsizetype n = 0; n < items.size(); ++n) {
+                if (!items[n]->inherits("QQuickWebEngineView"))
+                    items += items[n]->childItems();
+            }
             for (QQuickItem *item : std::as_const(items)) {
                 if (!item->inherits("QQuickAbstractButton") || !item->isVisible())
                     continue;

@@ -16,6 +16,10 @@ Popup {
     focus: true
     padding: Theme.margin * 1.5
     background: Rectangle { color: Theme.card; radius: Theme.cardRadius }
+    // Shown and gone at once: a reference sheet, opened and closed by key, needs no animation,
+    // and the style's one could leave it half-open on a busy machine.
+    enter: null
+    exit: null
 
     ColumnLayout {
         width: parent.width
