@@ -1,7 +1,9 @@
 // The preference loader on any file: open() never fails; it keeps the file when it is a JSON
 // object and reads every value by its type without undefined behaviour, and otherwise moves it
-// aside whole, so that no byte of what the user had is lost.
+// aside whole, so that no byte of what the user had is lost. The queue loads from it within
+// its bounds: at most ten links, and a position that is one of theirs or none.
 #include "platform/preference_store.h"
+#include "state/queue.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,5 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)store.integer(key);
         (void)store.boolean(key);
     }
+    const QueueNotifier queue(store);
+    const QueueState &loaded = queue.value();
+    require(loaded.items.size() <= QueueNotifier::capacity);
+    require(loaded.index >= -1 && loaded.index < loaded.items.size());
+    require(loaded.left() >= 0 && loaded.left() <= loaded.items.size());
     return 0;
 }

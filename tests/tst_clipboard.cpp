@@ -24,6 +24,11 @@ void TestClipboard::readsTheXClipboard()
     QGuiApplication::clipboard()->setText(u"see https://youtu.be/dQw4w9WgXcQ"_s);
     QTRY_COMPARE(clipboard.holdsText(), std::optional<bool>(true));
     QCOMPARE(clipboard.text(), std::optional<QString>(u"see https://youtu.be/dQw4w9WgXcQ"_s));
+
+    // X has a selection beside the clipboard, which the middle button pastes.
+    QGuiApplication::clipboard()->setText(u"https://youtu.be/selected1"_s, QClipboard::Selection);
+    QCOMPARE(clipboard.selectionText(), std::optional<QString>(u"https://youtu.be/selected1"_s));
+    QCOMPARE(clipboard.text(), std::optional<QString>(u"see https://youtu.be/dQw4w9WgXcQ"_s));
 }
 
 QTEST_MAIN(TestClipboard)

@@ -4,6 +4,7 @@
 #include "support/fresh_state.h"
 #include "support/fake_clipboard.h"
 #include "support/resolve_stand_in.h"
+#include "support/sample_links.h"
 #include "screens/home_state.h"
 
 #include <QCoroTask>
@@ -43,6 +44,11 @@ private slots:
     void pastePlay();
     void pasteButton_data();
     void pasteButton();
+    void fieldHoldsABoundedText_data();
+    void fieldHoldsABoundedText();
+    void editingACutTextDropsTheRest();
+    void pasteInField_data();
+    void pasteInField();
     void clipboardProbe();
 
 private:
@@ -166,6 +172,8 @@ void TestHomeState::pastePlay_data()
                            << false << QStringList();
     QTest::newRow("no link") << false << u"just some words"_s
                              << u"The copied text has no video link."_s << true << QStringList();
+    QTest::newRow("ten megabytes, the link at the end")
+        << false << tenMegabytesEndingWith(youtube) << QString() << false << QStringList{youtube};
 }
 
 void TestHomeState::pastePlay()
@@ -181,8 +189,13 @@ void TestHomeState::pastePlay()
     QVERIFY(m_home->clipHasText());
     m_clipboard.content = clipboard;
     m_clipboard.refuses = refuses;
+    qsizetype longest = 0;
+    const QObject probe;
+    connect(m_home, &HomeState::inputChanged, &probe,
+            [&] { longest = std::max(longest, m_home->input().size()); });
 
     QCoro::waitFor(m_home->runPastePlay());
+    QVERIFY(longest <= LinkFieldState::inputLimit);
     QCOMPARE(m_home->error(), error);
     QCOMPARE(m_home->clipHasText(), clipHasText);
     QCOMPARE(m_fresh->state.queueProvider().value().items, queued);
@@ -215,6 +228,87 @@ void TestHomeState::pasteButton()
     m_home->paste();
     QCOMPARE(m_home->input(), input);
     QCOMPARE(m_home->error(), error);
+    QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList()); // nothing opens
+}
+
+void TestHomeState::fieldHoldsABoundedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("queued");  // by Play
+
+    const QString filler(LinkFieldState::inputLimit - 1, u'x');
+    const QString full =
+        youtube + u' ' + QString(LinkFieldState::inputLimit - youtube.size() - 1, u'x');
+    const QString big = tenMegabytesEndingWith(tiktok);
+    QTest::newRow("a short text") << u"see "_s + youtube << u"see "_s + youtube
+                                  << QStringList{youtube};
+    QTest::newRow("the longest text kept whole") << full << full << QStringList{youtube};
+    QTest::newRow("ten megabytes: the beginning shows, the link at the end plays")
+        << big << big.first(LinkFieldState::inputLimit) << QStringList{tiktok};
+    QTest::newRow("links on both sides of the cut")
+        << youtube + u' ' + big << (youtube + u' ' + big).first(LinkFieldState::inputLimit)
+        << QStringList{youtube, tiktok};
+    QTest::newRow("a cut that would split a surrogate pair")
+        << filler + u"\U0001F600 "_s + youtube << filler << QStringList{youtube};
+}
+
+void TestHomeState::fieldHoldsABoundedText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, queued);
+    m_home->setInput(text);
+    QCOMPARE(m_home->input(), shown);
+    m_home->setInput(m_home->input()); // the field gives its text back: nothing changes
+    QCoro::waitFor(m_home->runOpen());
+    QCOMPARE(m_home->error(), QString());
+    QCOMPARE(m_fresh->state.queueProvider().value().items, queued);
+}
+
+void TestHomeState::editingACutTextDropsTheRest()
+{
+    m_home->setInput(tenMegabytesEndingWith(youtube));
+    // Only what the field shows is left once it is edited.
+    m_home->setInput(m_home->input().first(100));
+    QCoro::waitFor(m_home->runOpen());
+    QCOMPARE(m_home->error(), u"That's not a recognised link. Try a TikTok, YouTube or video file link."_s);
+    QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList());
+}
+
+void TestHomeState::pasteInField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("cursor");
+
+    const QString big = tenMegabytesEndingWith(youtube);
+    QTest::newRow("at the cursor") << u"abcd"_s << 2 << 2 << u"XY"_s << u"abXYcd"_s << 4;
+    QTest::newRow("over the selection") << u"abcd"_s << 1 << 3 << u"X"_s << u"aXd"_s << 2;
+    QTest::newRow("over a selection made backwards") << u"abcd"_s << 3 << 1 << u"X"_s << u"aXd"_s
+                                                    << 2;
+    QTest::newRow("positions outside the text") << u"ab"_s << -3 << 9 << u"X"_s << u"X"_s << 1;
+    QTest::newRow("nothing to paste") << u"abcd"_s << 1 << 3 << QString() << u"abcd"_s << -1;
+    QTest::newRow("ten megabytes") << u"ab"_s << 1 << 1 << big
+                                   << (u"a"_s + big).first(LinkFieldState::inputLimit)
+                                   << int(LinkFieldState::inputLimit);
+}
+
+void TestHomeState::pasteInField()
+{
+    QFETCH(QString, field);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, input);
+    QFETCH(int, cursor);
+    m_home->setInput(field);
+    m_clipboard.content = clipboard;
+    QCOMPARE(m_home->pasteInField(start, end), cursor);
+    QCOMPARE(m_home->input(), input);
     QCOMPARE(m_fresh->state.queueProvider().value().items, QStringList()); // nothing opens
 }
 

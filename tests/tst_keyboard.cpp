@@ -1,10 +1,12 @@
 #include "player/player_state.h"
+#include "screens/link_field_state.h"
 #include "service/quillmoor_service.h"
 #include "state/queue.h"
 #include "state/router.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/recording_handle.h"
+#include "support/sample_links.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -26,6 +28,8 @@ private slots:
 
     void pastePlayFromAnyScreen();
     void pasteInAFieldStaysAPaste();
+    void tenMegabytePaste_data();
+    void tenMegabytePaste();
     void playerKeys();
     void spaceLeavesAFocusedButtonItsOwn();
     void navigationKeys_data();
@@ -98,13 +102,83 @@ void TestKeyboard::pastePlayFromAnyScreen()
 
 void TestKeyboard::pasteInAFieldStaysAPaste()
 {
-    m_harness->clipboard.content = m_media.url(u"clip-3s.webm"_s).toString();
+    const QString link = m_media.url(u"clip-3s.webm"_s).toString();
+    m_harness->clipboard.content = link;
     key(Qt::Key_L, Qt::ControlModifier);
     QTRY_COMPARE(focused() ? focused()->objectName() : QString(), u"linkField"_s);
-    // The field pastes from the system clipboard: whatever it holds, nothing is played.
+    // The field takes the link; nothing is played.
     key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(focused()->property("text").toString(), link);
     QCOMPARE(stack(), QList{Router::Route::Home});
     QVERIFY(m_harness->state.queueProvider().value().items.isEmpty());
+}
+
+void TestKeyboard::tenMegabytePaste_data()
+{
+    QTest::addColumn<bool>("queueScreen");
+    // "shortcut": Ctrl+V anywhere on home, the paste button on the queue screen; "keys":
+    // Ctrl+V in the link field; "middle": the middle button on the link field
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+V on the home screen plays") << false << u"shortcut"_s;
+    QTest::newRow("Ctrl+V in the home field, then Play") << false << u"keys"_s;
+    QTest::newRow("middle button on the home field, then Play") << false << u"middle"_s;
+    QTest::newRow("the queue screen's paste button") << true << u"shortcut"_s;
+    QTest::newRow("Ctrl+V in the queue field, then Return") << true << u"keys"_s;
+    QTest::newRow("middle button on the queue field, then Return") << true << u"middle"_s;
+}
+
+// Ten mebibytes of text with a link near the end, pasted every way there is: the link is
+// found, and no field ever holds more than its bound.
+void TestKeyboard::tenMegabytePaste()
+{
+    QFETCH(bool, queueScreen);
+    QFETCH(QString, way);
+    const QString link = m_media.url(u"clip-3s.webm"_s).toString();
+    (way == u"middle" ? m_harness->clipboard.selection : m_harness->clipboard.content) =
+        tenMegabytesEndingWith(link);
+    if (queueScreen) {
+        m_harness->app.router()->push(Router::Route::Queue);
+        m_harness->waitForScreens();
+    }
+    auto *field = m_harness->screen()->property(queueScreen ? "queueState" : "home")
+                      .value<LinkFieldState *>();
+    QVERIFY(field);
+    qsizetype longest = 0;
+    const QObject probe;
+    connect(field, &LinkFieldState::inputChanged, &probe,
+            [&] { longest = std::max(longest, field->input().size()); });
+
+    if (way == u"shortcut") {
+        if (queueScreen)
+            m_harness->click(m_harness->find(u"queuePaste"_s));
+        else
+            key(Qt::Key_V, Qt::ControlModifier);
+    } else {
+        auto *area = m_harness->find(u"linkField"_s);
+        QVERIFY(area);
+        if (way == u"keys") {
+            key(Qt::Key_L, Qt::ControlModifier);
+            QTRY_COMPARE(focused(), area);
+            key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            m_harness->scrollIntoView(area);
+            const QPointF centre(area->width() / 2, area->height() / 2);
+            QTest::mouseClick(m_harness->window(), Qt::MiddleButton, {},
+                              area->mapToScene(centre).toPoint());
+        }
+        QCOMPARE(field->input().size(), LinkFieldState::inputLimit);
+        QCOMPARE(area->property("length").toInt(), int(LinkFieldState::inputLimit));
+        QCOMPARE(area->property("cursorPosition").toInt(), int(LinkFieldState::inputLimit));
+        QVERIFY(m_harness->state.queueProvider().value().items.isEmpty());
+        if (queueScreen)
+            key(Qt::Key_Return);
+        else
+            m_harness->click(m_harness->find(u"playButton"_s));
+    }
+    QTRY_COMPARE(m_harness->state.queueProvider().value().items, QStringList{link});
+    QVERIFY(longest <= LinkFieldState::inputLimit);
+    if (!queueScreen)
+        QTRY_COMPARE(stack().last(), Router::Route::Player);
 }
 
 void TestKeyboard::playerKeys()

@@ -1,12 +1,16 @@
 #include "platform/preference_store.h"
+#include "support/write_block.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,11 +28,14 @@ private slots:
     void removeIsPersisted();
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
+    void failedWritesLoseNothing_data();
+    void failedWritesLoseNothing();
     void defaultPathIsInConfigFolder();
 
 private:
     QString path() const { return m_dir->filePath(u"nested/preferences.json"_s); }
     QJsonObject fileContents() const;
+    QByteArray fileBytes() const;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -44,6 +51,12 @@ QJsonObject TestPreferenceStore::fileContents() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QByteArray TestPreferenceStore::fileBytes() const
+{
+    QFile file(path());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestPreferenceStore::missingFileIsEmpty()
@@ -188,6 +201,52 @@ void TestPreferenceStore::unreadableFileIsKeptAside()
     PreferenceStore reopened(path());
     reopened.open();
     QCOMPARE(reopened.string(u"lang"_s), u"en"_s);
+}
+
+void TestPreferenceStore::failedWritesLoseNothing_data()
+{
+    QTest::addColumn<WriteBlock::Kind>("kind");
+    if (geteuid() != 0) // root writes into a read-only folder all the same
+        QTest::newRow("read-only folder") << WriteBlock::ReadOnlyFolder;
+    QTest::newRow("full disk") << WriteBlock::FileSizeLimit;
+    QTest::newRow("folder is a file") << WriteBlock::FolderIsAFile;
+}
+
+void TestPreferenceStore::failedWritesLoseNothing()
+{
+    QFETCH(WriteBlock::Kind, kind);
+    PreferenceStore store(path());
+    store.open();
+    store.setString(u"lang"_s, u"fr"_s);
+    store.flush();
+    QCOMPARE(store.writeError(), QString());
+    const QByteArray before = fileBytes();
+    QSignalSpy writeErrorChanged(&store, &PreferenceStore::writeErrorChanged);
+
+    auto block = std::make_unique<WriteBlock>(kind, QFileInfo(path()).absolutePath());
+    store.setStringList(u"queue"_s, {u"a"_s});
+    QVERIFY(writeErrorChanged.wait());
+    QCOMPARE(store.writeError(), block->reason());
+    QCOMPARE(store.stringList(u"queue"_s), QStringList{u"a"_s});
+    // The next change tries again, and fails for the same reason: nothing new to say.
+    store.setStringList(u"queue"_s, {u"a"_s, u"b"_s});
+    store.flush();
+    QCOMPARE(store.writeError(), block->reason());
+    QCOMPARE(writeErrorChanged.count(), 1);
+    QCOMPARE(store.stringList(u"queue"_s), QStringList({u"a"_s, u"b"_s}));
+
+    // Writable again: the file is as it was, nothing of the failed writes lies beside it, and
+    // the next change takes every change since.
+    block.reset();
+    QCOMPARE(fileBytes(), before);
+    QCOMPARE(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"preferences.json"_s});
+    store.setBoolean(u"weekly_nudge"_s, false);
+    QVERIFY(writeErrorChanged.wait());
+    QCOMPARE(store.writeError(), QString());
+    QCOMPARE(fileContents(), QJsonObject({{u"lang"_s, u"fr"_s},
+                                          {u"queue"_s, QJsonArray{u"a"_s, u"b"_s}},
+                                          {u"weekly_nudge"_s, false}}));
 }
 
 void TestPreferenceStore::defaultPathIsInConfigFolder()

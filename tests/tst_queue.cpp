@@ -3,6 +3,7 @@
 #include "state/state.h"
 #include "support/scratch_store.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -30,8 +31,8 @@ class TestQueue : public QObject {
 private slots:
     void init();
     void freshInstallIsEmpty();
-    void loadsAsStored_data();
-    void loadsAsStored();
+    void loadsWhatIsValid_data();
+    void loadsWhatIsValid();
     void operations_data();
     void operations();
     void snapshotSurvivesRestart();
@@ -56,36 +57,66 @@ void TestQueue::freshInstallIsEmpty()
     QCOMPARE(queue.value().left(), 0);
 }
 
-void TestQueue::loadsAsStored_data()
+void TestQueue::loadsWhatIsValid_data()
 {
-    QTest::addColumn<bool>("storeIndex");
-    QTest::addColumn<int>("storedIndex");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("items");  // one letter per link
     QTest::addColumn<int>("index");
-    QTest::addColumn<std::optional<QString>>("current");
     QTest::addColumn<int>("left");
-    QTest::newRow("no stored position") << false << 0 << -1 << std::optional<QString>() << 3;
-    QTest::newRow("stored position") << true << 1 << 1 << std::optional<QString>(u"b"_s) << 1;
-    QTest::newRow("position past the end, kept")
-        << true << 7 << 7 << std::optional<QString>() << -5;
+
+    QTest::newRow("no stored position") << QByteArray(R"({"queue":["a","b","c"]})")
+                                        << u"abc"_s << -1 << 3;
+    QTest::newRow("first") << QByteArray(R"({"queue":["a","b"],"queue_index":0})") << u"ab"_s
+                           << 0 << 1;
+    QTest::newRow("last") << QByteArray(R"({"queue":["a","b"],"queue_index":1})") << u"ab"_s
+                          << 1 << 0;
+    QTest::newRow("lowest 64-bit integer")
+        << QByteArray(R"({"queue_index":-9223372036854775808,"queue":["a","b"]})") << u"ab"_s
+        << -1 << 2;
+    QTest::newRow("negative") << QByteArray(R"({"queue_index":-5,"queue":["a","b"]})")
+                              << u"ab"_s << -1 << 2;
+    QTest::newRow("one past the end") << QByteArray(R"({"queue":["a","b"],"queue_index":2})")
+                                      << u"ab"_s << -1 << 2;
+    QTest::newRow("past int's range, 1 when cut to 32 bits")
+        << QByteArray(R"({"queue":["a","b"],"queue_index":4294967297})") << u"ab"_s << -1 << 2;
+    QTest::newRow("huge") << QByteArray(R"({"queue":["a","b"],"queue_index":1e300})")
+                          << u"ab"_s << -1 << 2;
+    QTest::newRow("fractional") << QByteArray(R"({"queue":["a","b"],"queue_index":0.5})")
+                                << u"ab"_s << -1 << 2;
+    QTest::newRow("a text") << QByteArray(R"({"queue":["a","b"],"queue_index":"1"})")
+                            << u"ab"_s << -1 << 2;
+    QTest::newRow("a position without links") << QByteArray(R"({"queue_index":0})") << u""_s
+                                              << -1 << 0;
+    const QByteArray twelve = R"({"queue":["a","b","c","d","e","f","g","h","i","j","k","l"],)";
+    QTest::newRow("more links than the queue holds")
+        << twelve + R"("queue_index":9})" << u"abcdefghij"_s << 9 << 0;
+    QTest::newRow("a position among the links beyond ten")
+        << twelve + R"("queue_index":11})" << u"abcdefghij"_s << -1 << 10;
 }
 
-void TestQueue::loadsAsStored()
+void TestQueue::loadsWhatIsValid()
 {
-    QFETCH(bool, storeIndex);
-    QFETCH(int, storedIndex);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, items);
     QFETCH(int, index);
-    QFETCH(std::optional<QString>, current);
     QFETCH(int, left);
 
+    QFile stored(m_store->filePath());
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    QCOMPARE(stored.write(file), file.size());
+    stored.close();
+
     auto store = m_store->open();
-    store->setStringList(PrefKey::queue, links(u"abc"_s));
-    if (storeIndex)
-        store->setInteger(PrefKey::queueIndex, storedIndex);
     QueueNotifier queue(*store);
-    QCOMPARE(queue.value().items, links(u"abc"_s));
+    QCOMPARE(queue.value().items, links(items));
     QCOMPARE(queue.value().index, index);
-    QCOMPARE(queue.value().current(), current);
+    QCOMPARE(queue.value().current(),
+             index < 0 ? std::nullopt : std::optional<QString>(links(items).at(index)));
     QCOMPARE(queue.value().left(), left);
+    // Loading alone stores nothing: the file stays as it was until the queue changes.
+    store->flush();
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), file);
 }
 
 void TestQueue::operations_data()

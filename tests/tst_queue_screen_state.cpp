@@ -192,6 +192,9 @@ void TestQueueScreenState::paste_data()
     QTest::newRow("text without an address")
         << false << u"just words"_s << u"just words"_s << invalid << QStringList();
     QTest::newRow("a link") << false << youtube << QString() << QString() << QStringList{youtube};
+    QTest::newRow("ten megabytes, the link at the end")
+        << false << tenMegabytesEndingWith(youtube) << QString() << QString()
+        << QStringList{youtube};
 }
 
 void TestQueueScreenState::paste()
@@ -204,9 +207,14 @@ void TestQueueScreenState::paste()
     m_screen->setInput(u"kept"_s);
     m_clipboard.content = clipboard;
     m_clipboard.refuses = refuses;
+    qsizetype longest = 0;
+    const QObject probe;
+    connect(m_screen, &QueueScreenState::inputChanged, &probe,
+            [&] { longest = std::max(longest, m_screen->input().size()); });
 
     QCoro::waitFor(m_screen->runPaste());
 
+    QVERIFY(longest <= LinkFieldState::inputLimit);
     QCOMPARE(m_screen->input(), input);
     QCOMPARE(m_screen->error(), error);
     QCOMPARE(queue().items(), items);

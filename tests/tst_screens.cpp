@@ -3,8 +3,11 @@
 #include "state/string_table.h"
 #include "support/app_harness.h"
 #include "support/sample_links.h"
+#include "support/write_block.h"
 
+#include <QFile>
 #include <QQmlProperty>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +27,8 @@ private slots:
     void errorKeepsItsLanguage();
     void emptyQueueInBothLanguages();
     void queueInBothLanguages();
+    void changesNotSavedSayItOnce_data();
+    void changesNotSavedSayItOnce();
 
 private:
     static bool isShown(QQuickItem *item) { return item && item->isVisible(); }
@@ -231,6 +236,62 @@ void TestScreens::queueInBothLanguages()
     harness.state.langProvider().set(u"fr"_s);
     QTRY_COMPARE(harness.find(u"backLink"_s)->property("label").toString(), u"Accueil"_s);
     harness.screenshot(u"queue-fr.png"_s);
+}
+
+void TestScreens::changesNotSavedSayItOnce_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("en") << u"en"_s << u"Your changes can't be saved: "_s;
+    QTest::newRow("fr") << u"fr"_s << u"Vos modifications ne peuvent pas être enregistrées : "_s;
+}
+
+void TestScreens::changesNotSavedSayItOnce()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, saying);
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    const QStringList links = queuedLinks(3);
+    QueueNotifier &queue = harness.state.queueProvider();
+    harness.state.langProvider().set(lang);
+    queue.start({links[0]});
+    harness.prefs.flush();
+    const auto stored = [&harness] {
+        QFile file(harness.prefs.filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = stored();
+    QSignalSpy shown(&harness.app, &QuillmoorApp::noticeRequested);
+    QSignalSpy withdrawn(&harness.app, &QuillmoorApp::noticeWithdrawn);
+    QObject *notice = harness.window()->findChild<QObject *>(u"notice"_s);
+
+    {
+        const WriteBlock block(WriteBlock::forThisUser(), harness.dir.path());
+        queue.add(links[1]);
+        QTRY_COMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().first().toString(), saying + block.reason());
+        QTRY_VERIFY(notice->property("opened").toBool());
+        QCOMPARE(notice->property("text").toString(), saying + block.reason());
+        // A second change fails too: no second notice.
+        queue.add(links[2]);
+        harness.prefs.flush();
+        QCOMPARE(harness.prefs.writeError(), block.reason());
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(queue.value().items, links);
+        QCOMPARE(stored(), before);
+    }
+
+    // Writable again: the next change lands with the ones before it, and the notice goes.
+    QVERIFY(queue.next());
+    QTRY_COMPARE(withdrawn.count(), 1);
+    QCOMPARE(withdrawn.first().first().toString(), shown.first().first().toString());
+    QTRY_VERIFY(!notice->property("opened").toBool());
+    QCOMPARE(shown.count(), 1);
+    PreferenceStore reopened(harness.prefs.filePath());
+    reopened.open();
+    QCOMPARE(reopened.stringList(PrefKey::queue), links);
+    QCOMPARE(reopened.integer(PrefKey::queueIndex), 1);
 }
 
 QTEST_MAIN(TestScreens)

@@ -128,15 +128,18 @@ void TestState::historyAddMovesToFront()
 
 void TestState::historyKeepsTwelve()
 {
+    QStringList stored; // newest first, more than the app ever stores
+    for (int i = 1; i <= 20; ++i)
+        stored.append(QString::number(i));
     auto store = m_store->open();
+    store->setStringList(PrefKey::recent, stored);
     StateContainer state(*store);
     RecentNotifier &recent = state.recentProvider();
-    QCOMPARE(recent.value(), QStringList());
-    for (int i = 1; i <= 13; ++i)
-        recent.add(QString::number(i));
+    QCOMPARE(recent.value(), stored.first(12));
+    recent.add(u"new"_s);
     QCOMPARE(recent.value().size(), 12);
-    QCOMPARE(recent.value().first(), u"13"_s);
-    QCOMPARE(recent.value().last(), u"2"_s);
+    QCOMPARE(recent.value().first(), u"new"_s);
+    QCOMPARE(recent.value().last(), u"11"_s);
     QCOMPARE(store->stringList(PrefKey::recent)->size(), 12);
 }
 

@@ -14,3 +14,11 @@ std::optional<QString> SystemClipboard::text()
 {
     return QGuiApplication::clipboard()->text();
 }
+
+std::optional<QString> SystemClipboard::selectionText()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return std::nullopt;
+    return clipboard->text(QClipboard::Selection);
+}

@@ -28,6 +28,14 @@ QString asideName(const QString &path)
     return candidate;
 }
 
+// Writes `contents` to `path`: nothing when it is on disk, else why not.
+QString writeFile(const QString &path, const QByteArray &contents)
+{
+    QString error;
+    writeFileAtomically(path, contents, &error);
+    return error;
+}
+
 } // namespace
 
 PreferenceStore::PreferenceStore(QString filePath, QObject *parent)
@@ -175,6 +183,14 @@ QByteArray PreferenceStore::serialized() const
     return QJsonDocument(m_values).toJson(QJsonDocument::Indented);
 }
 
+void PreferenceStore::setWriteError(const QString &error)
+{
+    if (error == m_writeError)
+        return;
+    m_writeError = error;
+    emit writeErrorChanged();
+}
+
 void PreferenceStore::startWrite()
 {
     // One write at a time keeps the file's versions in order; changes made meanwhile wait for
@@ -182,10 +198,15 @@ void PreferenceStore::startWrite()
     if (!m_dirty || m_write.isRunning())
         return;
     m_dirty = false;
-    m_write = QtConcurrent::run(writeFileAtomically, m_filePath, serialized());
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+    m_write = QtConcurrent::run(writeFile, m_filePath, serialized());
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this,
+            [this, watcher, serial = ++m_writes] {
         watcher->deleteLater();
+        // A write started since (by flush(), or before this report came) tells the newer
+        // outcome.
+        if (serial == m_writes)
+            setWriteError(watcher->result());
         startWrite();
     });
     watcher->setFuture(m_write);
@@ -197,6 +218,7 @@ void PreferenceStore::flush()
     m_write.waitForFinished();
     if (m_dirty) {
         m_dirty = false;
-        writeFileAtomically(m_filePath, serialized());
+        ++m_writes;
+        setWriteError(writeFile(m_filePath, serialized()));
     }
 }

@@ -10,8 +10,10 @@
 // The app's persistent key-value store: one JSON object in one file, loaded whole by open().
 // Reads answer from memory. Writes change memory at once and reach the disk shortly after, off
 // the UI thread, several writes in a row going out as one; the file is always replaced
-// atomically, so an interrupted write leaves the previous file. Pending writes go out at
-// application quit and when the store is destroyed.
+// atomically, so an interrupted or failed write leaves the previous file. A write that fails
+// loses nothing in memory: the next change writes everything again, and writeError() says why
+// the disk did not take it until a write succeeds. Pending writes go out at application quit
+// and when the store is destroyed.
 class PreferenceStore : public QObject {
     Q_OBJECT
 
@@ -45,16 +47,26 @@ public:
     // Writes every pending change now and returns when it is on disk.
     void flush();
 
+    // Why the last write did not reach the disk, in the system's words ("Permission denied");
+    // empty while writes succeed.
+    QString writeError() const { return m_writeError; }
+
+signals:
+    void writeErrorChanged();
+
 private:
     void put(const QString &key, const QJsonValue &value);
     void scheduleWrite();
     void startWrite();
     QByteArray serialized() const;
+    void setWriteError(const QString &error);
 
     QString m_filePath;
     QJsonObject m_values;
     bool m_dirty = false;         // memory holds changes not yet handed to a write
     bool m_memoryOnly = false;    // the file on disk must not be replaced
     QTimer m_coalesce;            // gathers the writes of one turn of the event loop
-    QFuture<bool> m_write;        // the write on its way to disk, if any
+    QFuture<QString> m_write;     // the write on its way to disk, if any: why it failed
+    quint64 m_writes = 0;         // writes started so far
+    QString m_writeError;         // why the latest write that ended failed
 };

@@ -69,6 +69,8 @@ ScreenPage {
         placeholderText: t.pasteHint
         text: home.input
         area.onTextChanged: home.input = field.text
+        onPasteRequested: (start, end) => field.placeCursor(home.pasteInField(start, end))
+        onSelectionPasteRequested: (position) => field.placeCursor(home.pasteSelectionInField(position))
     }
     RowLayout {
         Layout.fillWidth: true

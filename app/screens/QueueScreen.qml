@@ -57,6 +57,8 @@ ScreenPage {
                 placeholderText: t.queueAddHint
                 text: queueState.input
                 area.onTextChanged: queueState.input = field.text
+                onPasteRequested: (start, end) => field.placeCursor(queueState.pasteInField(start, end))
+                onSelectionPasteRequested: (position) => field.placeCursor(queueState.pasteSelectionInField(position))
                 Connections {
                     target: field.area.Keys
                     function onReturnPressed() { queueState.add() }

@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 HomeState::HomeState(StateContainer &state, Router &router, Clipboard &clipboard,
                      ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(parent), m_state(state), m_router(router), m_clipboard(clipboard),
-      m_resolver(resolver), m_recent(state, router, recentShown)
+    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver),
+      m_recent(state, router, recentShown)
 {
 }
 
@@ -29,13 +29,13 @@ void HomeState::setClipHasText(bool clipHasText)
 
 void HomeState::checkClip()
 {
-    if (const auto holdsText = m_clipboard.holdsText())
+    if (const auto holdsText = clipboard().holdsText())
         setClipHasText(*holdsText);
 }
 
 std::optional<QString> HomeState::clipboardText(const Translate &t)
 {
-    const auto text = m_clipboard.text();
+    const auto text = clipboard().text();
     if (!text) {
         setError(t(u"clipDenied"_s));
         return std::nullopt;

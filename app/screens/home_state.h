@@ -55,7 +55,6 @@ private:
 
     StateContainer &m_state;
     Router &m_router;
-    Clipboard &m_clipboard;
     ResolveClient &m_resolver;
     bool m_clipHasText = false;
     HistoryState m_recent;

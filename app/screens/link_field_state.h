@@ -3,11 +3,16 @@
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
+class Clipboard;
 class Translate;
 
-// The link field of a screen that resolves the links typed into it: the field's text, the
-// message shown with it, and whether its links are being resolved.
+// The link field of a screen that resolves the links typed or pasted into it: the field's
+// text, the message shown with it, and whether its links are being resolved. The field holds
+// at most `inputLimit` characters, so that pasting a whole document never has the window lay
+// out megabytes of text: a longer text shows its beginning, and its links are found in all of
+// it, for as long as the field shows that beginning unchanged.
 class LinkFieldState : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -16,10 +21,20 @@ class LinkFieldState : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
+    static constexpr qsizetype inputLimit = 8 * 1024;
+
     QString input() const { return m_input; }
+    // The field's text; a longer one than inputLimit is cut to its beginning.
     void setInput(const QString &input);
     QString error() const { return m_error; }
     bool busy() const { return m_busy; }
+
+    // A paste in the field: the clipboard's text in place of the characters from `start` to
+    // `end` of the field's text. Answers where the cursor goes, after the pasted text, or -1
+    // when the clipboard refused or held no text and nothing changed.
+    Q_INVOKABLE int pasteInField(int start, int end);
+    // The middle button's paste: the selection's text at `position`, answered the same way.
+    Q_INVOKABLE int pasteSelectionInField(int position);
 
 signals:
     void inputChanged();
@@ -27,8 +42,12 @@ signals:
     void busyChanged();
 
 protected:
-    explicit LinkFieldState(QObject *parent) : QObject(parent) {}
+    LinkFieldState(Clipboard &clipboard, QObject *parent)
+        : QObject(parent), m_clipboard(clipboard)
+    {
+    }
 
+    Clipboard &clipboard() const { return m_clipboard; }
     // Every web address of the field, in order, with the busy flag turned on and the message
     // cleared; nothing, with the "invalid" message and the busy flag untouched, when the field
     // holds no address.
@@ -37,7 +56,12 @@ protected:
     void setBusy(bool busy);
 
 private:
+    int insert(const std::optional<QString> &text, int start, int end);
+
+    Clipboard &m_clipboard;
     QString m_input;
+    // The addresses of the whole text when the field shows only its beginning.
+    std::optional<QStringList> m_cutAddresses;
     QString m_error;
     bool m_busy = false;
 };

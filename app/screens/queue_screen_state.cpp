@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 QueueScreenState::QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                                    ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(parent), m_state(state), m_router(router), m_clipboard(clipboard),
-      m_resolver(resolver), m_links(state.queueProvider(), state.detailsProvider())
+    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver),
+      m_links(state.queueProvider(), state.detailsProvider())
 {
 }
 
@@ -58,7 +58,7 @@ QCoro::Task<> QueueScreenState::runAdd()
 
 QCoro::Task<> QueueScreenState::runPaste()
 {
-    const auto text = m_clipboard.text();
+    const auto text = clipboard().text();
     if (!text || text->isEmpty())
         co_return;
     setInput(*text);

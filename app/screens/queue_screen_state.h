@@ -49,7 +49,6 @@ public:
 private:
     StateContainer &m_state;
     Router &m_router;
-    Clipboard &m_clipboard;
     ResolveClient &m_resolver;
     QueueModel m_links;
 };

@@ -70,10 +70,12 @@ ApplicationWindow {
         function onHelpRequested() { shortcutsSheet.open() }
     }
 
-    // Transient notices ("End of the queue.", "Added to the queue.") at the bottom.
+    // Transient notices ("End of the queue.", "Added to the queue.", changes that can't be
+    // saved) at the bottom.
     Notice { id: notice }
     Connections {
         target: App
         function onNoticeRequested(text) { notice.show(text) }
+        function onNoticeWithdrawn(text) { notice.withdraw(text) }
     }
 }

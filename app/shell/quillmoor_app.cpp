@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +71,8 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
     connect(&m_state.recentProvider(), &RecentNotifier::changed, this, &QuillmoorApp::publish);
     connect(&m_state.queueProvider(), &QueueNotifier::changed, this, &QuillmoorApp::publish);
     connect(&m_state.langProvider(), &LangNotifier::changed, this, &QuillmoorApp::publish);
+    connect(&m_state.prefsProvider(), &PreferenceStore::writeErrorChanged, this,
+            &QuillmoorApp::writeErrorChanged);
 }
 
 QuillmoorApp::~QuillmoorApp() = default;
@@ -271,4 +274,16 @@ void QuillmoorApp::pauseToBackground()
     const QString title = video.isEmpty() ? t(u"pausedTitle"_s)
                                           : t(u"pausedTitleVideo"_s).replace(u"{title}"_s, video);
     m_notify.pausedNow(title, body);
+}
+
+void QuillmoorApp::writeErrorChanged()
+{
+    const QString error = m_state.prefsProvider().writeError();
+    if (error.isEmpty()) {
+        if (!m_saveNotice.isEmpty())
+            emit noticeWithdrawn(std::exchange(m_saveNotice, QString()));
+    } else if (m_saveNotice.isEmpty()) {
+        m_saveNotice = m_state.tProvider().value()(u"saveFailed"_s).replace(u"{reason}"_s, error);
+        emit noticeRequested(m_saveNotice);
+    }
 }

@@ -131,6 +131,8 @@ public:
 
 signals:
     void noticeRequested(const QString &text);
+    // A notice shown before no longer holds: it goes if it still shows.
+    void noticeWithdrawn(const QString &text);
     // Texts the user brought into the app by dropping them; they go the way of shared links.
     void dropped(const QStringList &texts);
 
@@ -148,6 +150,9 @@ private:
     PlayerState *player() const;
     // Paste and play: on the home screen shown, else on a home screen shown for it.
     void pastePlay();
+    // Changes that stopped reaching the disk get one notice, withdrawn once they reach it
+    // again.
+    void writeErrorChanged();
 
     StateContainer &m_state;
     Clipboard &m_clipboard;
@@ -168,6 +173,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
     QPointer<HomeState> m_home;             // the home screen made last
+    QString m_saveNotice;                   // the notice of changes not saved, while they fail
     PlaybackControls m_controls;
     Shortcuts m_shortcuts;
 };

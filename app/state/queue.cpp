@@ -4,7 +4,6 @@
 #include "state/state.h"
 
 #include <algorithm>
-#include <limits>
 
 std::optional<QString> QueueState::current() const
 {
@@ -21,10 +20,11 @@ int QueueState::left() const
 QueueNotifier::QueueNotifier(PreferenceStore &prefs, QObject *parent)
     : QObject(parent), m_prefs(prefs)
 {
-    m_value.items = prefs.stringList(PrefKey::queue).value_or(QStringList());
+    // The file may hold anything: only a position of the loaded links is one.
+    m_value.items = prefs.stringList(PrefKey::queue).value_or(QStringList()).mid(0, capacity);
     const qint64 index = prefs.integer(PrefKey::queueIndex).value_or(-1);
-    m_value.index = int(std::clamp<qint64>(index, std::numeric_limits<int>::min(),
-                                           std::numeric_limits<int>::max()));
+    if (index >= 0 && index < m_value.items.size())
+        m_value.index = int(index);
 }
 
 void QueueNotifier::commit(QStringList items, int wantedIndex)
@@ -48,7 +48,7 @@ bool QueueNotifier::add(const QString &link)
 
 void QueueNotifier::start(const QStringList &links)
 {
-    commit(links.first(std::min<qsizetype>(links.size(), capacity)), 0);
+    commit(links.mid(0, capacity), 0);
 }
 
 bool QueueNotifier::next()

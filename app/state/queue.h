@@ -36,7 +36,8 @@ class QueueNotifier : public QObject {
 public:
     static constexpr int capacity = 10;
 
-    // Loads the stored queue as it was stored.
+    // Loads the stored queue: its first ten links, and the stored position when it is one of
+    // theirs; any other stored position (negative, past the end, not a whole number) is none.
     explicit QueueNotifier(PreferenceStore &prefs, QObject *parent = nullptr);
 
     const QueueState &value() const { return m_value; }

@@ -53,7 +53,8 @@ void PlayingNotifier::set(bool playing)
 
 RecentNotifier::RecentNotifier(PreferenceStore &prefs, QObject *parent)
     : QObject(parent), m_prefs(prefs),
-      m_value(prefs.stringList(PrefKey::recent).value_or(QStringList()))
+      // A longer stored list is not one the app wrote: its newest entries are the history.
+      m_value(prefs.stringList(PrefKey::recent).value_or(QStringList()).mid(0, capacity))
 {
 }
 

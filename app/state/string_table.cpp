@@ -233,6 +233,9 @@ constexpr Entry table[] = {
      u"Quillmoor demande alors à YouTube et TikTok le titre et l'image de chaque vidéo ajoutée."},
     {u"pausedTitleVideo", u"Paused: {title}",
      u"En pause : {title}"},
+    // Preferences the disk did not take; "{reason}" is the system's word for why.
+    {u"saveFailed", u"Your changes can't be saved: {reason}",
+     u"Vos modifications ne peuvent pas être enregistrées : {reason}"},
 };
 
 using Texts = QHash<QString, QString>;

@@ -14,6 +14,11 @@ Popup {
         open()
         closer.restart()
     }
+    // Closes it early if it shows `message`.
+    function withdraw(message) {
+        if (opened && label.text === message)
+            close()
+    }
 
     parent: Overlay.overlay
     x: (parent.width - width) / 2

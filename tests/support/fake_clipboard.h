@@ -2,10 +2,12 @@
 
 #include "platform/clipboard.h"
 
-// A clipboard whose content, and whether it refuses to be read, the test decides.
+// A clipboard whose content, the selection's, and whether it refuses to be read, the test
+// decides.
 class FakeClipboard : public Clipboard {
 public:
     QString content;
+    QString selection;
     bool refuses = false;
 
     std::optional<bool> holdsText() override
@@ -19,5 +21,11 @@ public:
         if (refuses)
             return std::nullopt;
         return content;
+    }
+    std::optional<QString> selectionText() override
+    {
+        if (refuses)
+            return std::nullopt;
+        return selection;
     }
 };
