@@ -1,8 +1,9 @@
 // The resolving endpoint's guards on what a stranger sends and what a short-link host answers.
 // The input's first byte picks the target. Short-link guard: whatever the text, an address it
-// lets the service fetch is on a short-link host itself (for tiktok.com, only under /t/), over
-// http or https on the standard port, with no user info and no fragment. Upstream head: any
-// bytes give nothing or a status and a Location without surrounding blanks.
+// lets the service fetch is on a short-link host itself (for tiktok.com, only under /t/, in
+// either case as links are recognised), over http or https on the standard port, with no user
+// info and no fragment. Upstream head: any bytes give nothing or a status and a Location
+// without surrounding blanks.
 #include "service/resolve_endpoint.h"
 
 #include <QSet>
@@ -29,7 +30,7 @@ void checkShortLink(const QString &text)
     require(url->scheme() == u"http" || url->scheme() == u"https");
     require(hosts.contains(host));
     require(!host.endsWith(u"tiktok.com") || host.startsWith(u"v")
-            || url->path(QUrl::FullyEncoded).startsWith(u"/t/"));
+            || url->path(QUrl::FullyEncoded).startsWith(u"/t/", Qt::CaseInsensitive));
     require(url->port() == -1 && url->userInfo().isEmpty() && !url->hasFragment());
 }
 
