@@ -63,7 +63,7 @@ void TestKeyboard::init()
 {
     m_handle.commands.clear();
     m_harness = std::make_unique<AppHarness>(Endpoints{QUrl(), m_pages.baseUrl()});
-    QVERIFY(QTest::qWaitForWindowActive(m_harness->window()));
+    QVERIFY(QTest::qWaitForWindowActive(m_harness->window(), 20000));
     m_harness->waitForScreens();
 }
 

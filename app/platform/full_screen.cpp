@@ -31,6 +31,7 @@ void FullScreen::leave()
     if (!m_active)
         return;
     m_settling.stop();
+    m_reached = false;
     setActive(false);
     if (!m_window)
         return;
@@ -45,8 +46,12 @@ void FullScreen::windowStateChanged(Qt::WindowState state)
     // The window system answers a request later, and may pass through other states on its
     // way: once the window was full screen, another state that lasts means it was taken out.
     if (state == Qt::WindowFullScreen) {
-        m_reached = true;
         m_settling.stop();
+        // Back in full screen after it seemed to be taken out: the window system was only
+        // slow to say where the window is, and the app follows it.
+        if (m_reached)
+            setActive(true);
+        m_reached = true;
     } else if (m_active && m_reached) {
         m_settling.start();
     }

@@ -9,7 +9,7 @@
 
 // The main window's full screen. Leaving it gives the window back the state it had before
 // (maximised stays maximised); a window manager that takes the window out of full screen by
-// itself is followed.
+// itself, or puts it back, is followed.
 class FullScreen : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,7 +40,7 @@ private:
 
     QPointer<QWindow> m_window;
     bool m_active = false;
-    bool m_reached = false;  // the window has been seen full screen since enter()
+    bool m_reached = false;  // the window has been seen full screen since enter(), not left
     Qt::WindowStates m_before;
     QTimer m_settling;
 };
