@@ -120,11 +120,11 @@ bool Shortcuts::isAvailable(Action action) const
     return false;
 }
 
-QVariantList Shortcuts::available() const
+QVariantMap Shortcuts::available() const
 {
-    QVariantList available;
+    QVariantMap available;
     for (const Entry &entry : entries())
-        available.append(isAvailable(entry.action));
+        available.insert(QString::number(int(entry.action)), isAvailable(entry.action));
     return available;
 }
 

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -21,8 +22,9 @@ class Shortcuts : public QObject {
     QML_UNCREATABLE("Owned by the application")
     // One entry per action: {action, sequences (for Shortcut), keys (as shown), label}.
     Q_PROPERTY(QVariantList list READ list NOTIFY labelsChanged)
-    // Whether each action applies now, by action.
-    Q_PROPERTY(QVariantList available READ available NOTIFY availableChanged)
+    // Whether each action applies now, keyed by the action's number (available[action] in QML),
+    // whatever the order of the list.
+    Q_PROPERTY(QVariantMap available READ available NOTIFY availableChanged)
 
 public:
     enum Action {
@@ -43,7 +45,7 @@ public:
               QObject *parent = nullptr);
 
     QVariantList list() const;
-    QVariantList available() const;
+    QVariantMap available() const;
     bool isAvailable(Action action) const;
     // The keys of an action as the platform writes them ("Ctrl+H"), for tooltips.
     Q_INVOKABLE QString keys(Shortcuts::Action action) const;
