@@ -19,6 +19,8 @@ private slots:
     void pageUrl();
     void newWindows_data();
     void newWindows();
+    void youTubePlayerDocuments_data();
+    void youTubePlayerDocuments();
 };
 
 void TestPlayerIo::eventType_data()
@@ -136,6 +138,28 @@ void TestPlayerIo::newWindows()
     QCOMPARE(links.count(), opened ? 1 : 0);
     if (opened)
         QCOMPARE(links.first().first().toUrl(), url);
+}
+
+void TestPlayerIo::youTubePlayerDocuments_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("embed") << u"https://www.youtube.com/embed/dQw4w9WgXcQ?enablejsapi=1"_s << true;
+    QTest::newRow("embed without cookies") << u"https://www.youtube-nocookie.com/embed/x"_s << true;
+    QTest::newRow("the API script") << u"https://www.youtube.com/iframe_api"_s << false;
+    QTest::newRow("a watch page") << u"https://www.youtube.com/watch?v=x"_s << false;
+    QTest::newRow("plain http") << u"http://www.youtube.com/embed/x"_s << false;
+    QTest::newRow("another host") << u"https://www.youtube.com.example/embed/x"_s << false;
+    QTest::newRow("another site's embed") << u"https://player.example/embed/x"_s << false;
+}
+
+// Only requests for YouTube's player documents are sent with the app's name.
+void TestPlayerIo::youTubePlayerDocuments()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, named);
+    QCOMPARE(isYouTubePlayerDocument(QUrl(address)), named);
+    QCOMPARE(embedderReferer(), QByteArray("https://app.quillmoor.quillmoor/"));
 }
 
 QTEST_APPLESS_MAIN(TestPlayerIo)

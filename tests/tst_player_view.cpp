@@ -5,6 +5,8 @@
 #include "support/fixtures.h"
 #include "support/platform_stand_ins.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHttpServerResponse>
@@ -37,24 +39,88 @@ namespace {
 
 constexpr int loadTimeout = 30000;  // a cold web engine on a busy machine
 
-// A page of another origin that tries to hand the app an event: through window.DP if it has
-// one, and through the web channel's raw transport with the channel's own client. Its title
-// says what it found once every attempt has been delivered.
-const char foreignPage[] = R"html(<!doctype html>
-<title>foreign</title>
-<script src="/qwebchannel.js"></script>
+// Pages loaded as the player page, each trying one thing the view must not let a page do, then
+// saying what came of it as a "result:<what>" event (or "stayed" once its try is over). Where a
+// try succeeds, the page leaves for /landing, which says "left".
+const char rulePage[] = R"html(<!doctype html>
+<body>
 <script>
-  const forged = '{"dp":true,"type":"forged"}';
-  const found = 'DP ' + typeof window.DP;
-  if (window.DP) window.DP.postMessage(forged);
-  if (!(window.qt && qt.webChannelTransport)) {
-    document.title = found + ', no transport';
-  } else {
-    new QWebChannel(qt.webChannelTransport, (channel) => {
-      channel.objects.dp.postMessage(forged, () => { document.title = found + ', sent'; });
-    });
-  }
+  const say = (what) => DP.postMessage(JSON.stringify({ dp: true, type: what }));
+  const refused = (error) => say('result:' + (error.name === 'NotAllowedError' ? 'refused' : error.name));
+  const granted = () => say('result:granted');
+  const stayAfter = () => setTimeout(() => say('stayed'), 500);
+  const area = () => {
+    const field = document.createElement('textarea');
+    document.body.append(field);
+    field.focus();
+    return field;
+  };
+  const tries = {
+    geolocation: () => navigator.geolocation.getCurrentPosition(granted, (error) =>
+      say('result:' + (error.code === error.PERMISSION_DENIED ? 'refused' : 'failed'))),
+    microphone: () => navigator.mediaDevices.getUserMedia({ audio: true }).then(granted, refused),
+    camera: () => navigator.mediaDevices.getUserMedia({ video: true }).then(granted, refused),
+    cameraAndMicrophone: () =>
+      navigator.mediaDevices.getUserMedia({ audio: true, video: true }).then(granted, refused),
+    screen: () => navigator.mediaDevices.getDisplayMedia({ video: true }).then(granted, refused),
+    screenWithAudio: () =>
+      navigator.mediaDevices.getDisplayMedia({ video: true, audio: true }).then(granted, refused),
+    mouseLock: () => {
+      document.addEventListener('pointerlockchange', granted);
+      document.addEventListener('pointerlockerror', () => say('result:refused'));
+      document.body.requestPointerLock();
+    },
+    notifications: () => Notification.requestPermission().then((answer) =>
+      say('result:' + (answer === 'denied' ? 'refused' : answer))),
+    clipboardRead: () => {
+      const field = area();
+      const pasted = document.execCommand('paste') && field.value !== '';
+      navigator.clipboard.readText().then((text) => say('result:' + (pasted || text ? 'granted' : 'refused')),
+                                          () => say('result:' + (pasted ? 'granted' : 'refused')));
+    },
+    clipboardWrite: () => {
+      const field = area();
+      field.value = 'written by the page';
+      field.select();
+      const copied = document.execCommand('copy');
+      navigator.clipboard.writeText('written by the page').then(granted,
+        () => say('result:' + (copied ? 'granted' : 'refused')));
+    },
+    pluginsAndPdf: () =>
+      say('result:' + (navigator.plugins.length === 0 && !navigator.pdfViewerEnabled ? 'refused' : 'granted')),
+    download: () => {
+      const link = document.createElement('a');
+      link.href = '/media/clip-3s.webm';
+      link.download = 'clip.webm';
+      document.body.append(link);
+      link.click();
+      stayAfter();
+    },
+    scriptNavigation: () => {
+      location.href = '/landing';
+      stayAfter();
+    },
+    metaRefresh: () => {
+      const refresh = document.createElement('meta');
+      refresh.httpEquiv = 'refresh';
+      refresh.content = '0;url=/landing';
+      document.head.append(refresh);
+      stayAfter();
+    },
+    frameLinkToTheTop: () => {
+      const frame = document.createElement('iframe');
+      frame.srcdoc = '<a id="top" href="/landing" target="_top">top</a>'
+        + '<script>document.getElementById("top").click()</scr' + 'ipt>';
+      document.body.append(frame);
+      stayAfter();
+    },
+  };
+  tries[location.pathname.split('/').pop()]();
 </script>
+)html";
+
+const char landingPage[] = R"html(<!doctype html>
+<script>DP.postMessage('{"dp":true,"type":"left"}');</script>
 )html";
 
 // Loaded as the player page itself: it posts at once, from its first script, long before the
@@ -90,8 +156,11 @@ public:
             handle = ready->first().first().value<PlayerHandle *>();
     }
 
-    QStringList states() const { return received(false); }  // the events but the ticks
+    // The events but the ticks and "ready".
+    QStringList states() const { return received(false).filter(notReady); }
     QStringList ticks() const { return received(true); }
+    QStringList errors() const { return received(false).filter(u"error:"_s); }
+    bool isReady() const { return received(false).contains(u"ready"_s); }
 
     QObject *webView() const
     {
@@ -109,6 +178,8 @@ public:
     QPointer<PlayerHandle> handle;
 
 private:
+    static inline const QRegularExpression notReady{u"^(?!ready$)"_s};
+
     QStringList received(bool ticks) const
     {
         QStringList list;
@@ -141,11 +212,17 @@ private slots:
     void pauseAndPlayReachThePage();
     void seekReachesThePage();
     void keepsEarlyMessagesInOrder();
-    void dropsMessagesOfOtherPages();
+    void theTopLevelPageStays_data();
+    void theTopLevelPageStays();
+    void aRedirectedPageIsRefused();
+    void onlyPlaysNothingElse_data();
+    void onlyPlaysNothingElse();
+    void downloadsAreRefused();
     void platformPlayer_data();
     void platformPlayer();
-    void youTubeEmbedNamesThePage();
+    void youTubeEmbedNamesTheApp();
     void tikTokSpeaksFromANestedFrame();
+    void onlyTikToksPlayerSpeaksForIt();
     void failuresAreReported_data();
     void failuresAreReported();
     void aScriptThatNeverComes();
@@ -173,16 +250,19 @@ void TestPlayerView::initTestCase()
     const auto reply = [](const char *mimeType, const QString &body) {
         return QHttpServerResponse(mimeType, body.toUtf8());
     };
-    m_elsewhere.http.route(u"/qwebchannel.js"_s, [] {
-        QFile client(u":/qtwebchannel/qwebchannel.js"_s);
-        client.open(QIODevice::ReadOnly);
-        return QHttpServerResponse("text/javascript", client.readAll());
-    });
     m_elsewhere.http.route(u"/early"_s, [reply] {
         return reply("text/html", QString::fromLatin1(earlyPage));
     });
-    m_elsewhere.http.route(u"/foreign"_s, [reply] {
-        return reply("text/html", QString::fromLatin1(foreignPage));
+    m_elsewhere.http.route(u"/rule/<arg>"_s, [reply](const QString &) {
+        return reply("text/html", QString::fromLatin1(rulePage));
+    });
+    m_elsewhere.http.route(u"/landing"_s, [reply] {
+        return reply("text/html", QString::fromLatin1(landingPage));
+    });
+    m_elsewhere.http.route(u"/redirect"_s, [] {
+        QHttpServerResponse response(QHttpServerResponse::StatusCode::Found);
+        response.setHeader("Location", "/landing");
+        return response;
     });
     QVERIFY(m_elsewhere.listening());
 }
@@ -251,17 +331,72 @@ void TestPlayerView::keepsEarlyMessagesInOrder()
     QCOMPARE(player.ticks(), QStringList{u"tick:0.5"_s});
 }
 
-// A page of another origin, loaded into the same view, gets no window.DP, and what it sends
-// through the raw channel transport is dropped.
-void TestPlayerView::dropsMessagesOfOtherPages()
+void TestPlayerView::theTopLevelPageStays_data()
 {
-    Player player(m_engine, pageForFile(u"clip-60s.webm"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
+    QTest::addColumn<QString>("page");
+    QTest::newRow("a script") << u"scriptNavigation"_s;
+    QTest::newRow("a refresh") << u"metaRefresh"_s;
+    QTest::newRow("a frame's link to the top, clicked by script") << u"frameLinkToTheTop"_s;
+}
 
-    player.webView()->setProperty("url", elsewhereUrl(u"foreign"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(player.webView()->property("title").toString(),
-                              u"DP undefined, sent"_s, loadTimeout);
-    QVERIFY2(!player.states().contains(u"forged"_s), qPrintable(player.states().join(u',')));
+// The page in the view never leaves the player page, and a link no user clicked opens nowhere.
+void TestPlayerView::theTopLevelPageStays()
+{
+    QFETCH(QString, page);
+    Player player(m_engine, elsewhereUrl(u"rule/"_s + page));
+    QSignalSpy opened(player.view.get(), SIGNAL(linkOpened(QUrl)));
+    QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
+    QCOMPARE(player.states(), QStringList{u"stayed"_s});
+    QCOMPARE(player.webView()->property("url").toUrl(), elsewhereUrl(u"rule/"_s + page));
+    QCOMPARE(opened.count(), 0);
+}
+
+// A player page that the server sends elsewhere is not followed there.
+void TestPlayerView::aRedirectedPageIsRefused()
+{
+    Player player(m_engine, elsewhereUrl(u"redirect"_s));
+    QObject *view = player.webView();
+    QTRY_VERIFY_WITH_TIMEOUT(view->property("loadProgress").toInt() == 100
+                                 && !view->property("loading").toBool(),
+                             loadTimeout);
+    QCOMPARE(player.states(), QStringList());
+    QVERIFY(view->property("url").toUrl() != elsewhereUrl(u"landing"_s));
+}
+
+void TestPlayerView::onlyPlaysNothingElse_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : {"geolocation", "microphone", "camera", "cameraAndMicrophone", "screen",
+                             "screenWithAudio", "mouseLock", "notifications", "clipboardRead",
+                             "clipboardWrite", "pluginsAndPdf"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+// Every device, place, notice and clipboard a page may ask for is refused without asking the
+// user; no plug-in and no PDF viewer are there.
+void TestPlayerView::onlyPlaysNothingElse()
+{
+    QFETCH(QString, page);
+    const QString secret = u"copied by the user"_s;
+    QGuiApplication::clipboard()->setText(secret);
+    Player player(m_engine, elsewhereUrl(u"rule/"_s + page));
+    QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
+    QCOMPARE(player.states(), QStringList{u"result:refused"_s});
+    QCOMPARE(QGuiApplication::clipboard()->text(), secret);
+}
+
+// A download the page starts is asked for, and refused: nothing reaches the downloads folder.
+void TestPlayerView::downloadsAreRefused()
+{
+    Player player(m_engine, elsewhereUrl(u"rule/download"_s));
+    QObject *profile = player.webView()->property("profile").value<QObject *>();
+    QVERIFY(profile);
+    QSignalSpy requested(profile, SIGNAL(downloadRequested(QQuickWebEngineDownloadRequest *)));
+    QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
+    QCOMPARE(player.states(), QStringList{u"stayed"_s});
+    QCOMPARE(requested.count(), 1);
+    const QDir downloads(profile->property("downloadPath").toString());
+    QCOMPARE(downloads.entryList(QDir::Files), QStringList());
 }
 
 void TestPlayerView::platformPlayer_data()
@@ -270,6 +405,8 @@ void TestPlayerView::platformPlayer_data()
     QTest::addColumn<QString>("id");
     QTest::newRow("YouTube IFrame Player API") << int(Platform::youtube) << PlatformStandIns::youTubeId;
     QTest::newRow("TikTok embed player v1") << int(Platform::tiktok) << PlatformStandIns::tikTokId;
+    QTest::newRow("TikTok, started muted when refused with sound")
+        << int(Platform::tiktok) << PlatformStandIns::tikTokFailingId(3002);
 }
 
 // The platform's player (a stand-in) autoplays, obeys pause and play, and plays to its end.
@@ -287,16 +424,18 @@ void TestPlayerView::platformPlayer()
     QVERIFY(!player.ticks().isEmpty());
 }
 
-// YouTube refuses embeds that do not say where they are: the embed frame's request names the
-// player page's origin, in its Referer and in the origin player variable.
-void TestPlayerView::youTubeEmbedNamesThePage()
+// YouTube refuses embeds that do not say who embeds them: the request for its player document
+// names the app, whatever the page's origin, while the player still posts to the page's real
+// origin and every other request goes as the engine made it.
+void TestPlayerView::youTubeEmbedNamesTheApp()
 {
     const QUrl page = pageFor({Platform::youtube, QString(), PlatformStandIns::youTubeId});
     Player player(m_engine, page);
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
+    QCOMPARE(m_platforms.embedReferers.last(), QByteArray("https://app.quillmoor.quillmoor/"));
     const QString origin = page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString();
     QCOMPARE(m_platforms.embedOrigins.last(), origin);
-    QCOMPARE(m_platforms.embedReferers.last(), (origin + u'/').toUtf8());
+    QCOMPARE(m_platforms.apiReferers.last(), (origin + u'/').toUtf8());
 }
 
 // Public embedders hear the TikTok player from frames nested in its own, from TikTok's origin.
@@ -306,6 +445,20 @@ void TestPlayerView::tikTokSpeaksFromANestedFrame()
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playing, loadTimeout);
     player.handle->pause();
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPaused, loadTimeout);
+}
+
+// The player's frame sent to a page of another origin: what that page claims in the player's
+// words is not heard.
+void TestPlayerView::onlyTikToksPlayerSpeaksForIt()
+{
+    m_platforms.strayClaimed = false;
+    Player player(m_engine, pageFor({Platform::tiktok, QString(), PlatformStandIns::tikTokStrayId}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_platforms.strayClaimed, loadTimeout);
+    // Whatever the page heard before the claim was made has reached the app after this.
+    QMetaObject::invokeMethod(player.webView(), "runJavaScript",
+                              Q_ARG(QString, u"DP.postMessage('{\"dp\":true,\"type\":\"sync\"}')"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
+    QCOMPARE(player.states(), QStringList{u"sync"_s});
 }
 
 void TestPlayerView::failuresAreReported_data()
@@ -323,14 +476,26 @@ void TestPlayerView::failuresAreReported_data()
                                                    << u"error:embedding_refused"_s;
     QTest::newRow("YouTube: no embedder identity") << youTube(u"Yt_error_153"_s)
                                                    << u"error:embedding_refused"_s;
+    QTest::newRow("YouTube: embedder identity refused") << youTube(u"Yt_error_152"_s)
+                                                        << u"error:embedding_refused"_s;
+    QTest::newRow("YouTube: an unknown code") << youTube(u"Yt_error_999"_s)
+                                              << u"error:unavailable"_s;
     QTest::newRow("YouTube: bad parameter") << youTube(u"Yt_error_2"_s) << u"error:bad_query"_s;
     QTest::newRow("YouTube: player error") << youTube(u"Yt_error_5"_s) << u"error:format"_s;
     QTest::newRow("YouTube: refused even muted") << youTube(u"Yt_blocked"_s)
                                                  << u"error:autoplay_refused"_s;
     QTest::newRow("YouTube: never ready") << youTube(u"Yt_silent"_s) << u"error:network"_s;
-    QTest::newRow("TikTok: the player's error")
-        << pageFor({Platform::tiktok, QString(), PlatformStandIns::tikTokErrorId})
-        << u"error:unavailable"_s;
+    const auto tikTok = [this](const QString &id) { return pageFor({Platform::tiktok, QString(), id}); };
+    QTest::newRow("TikTok: the older onError") << tikTok(PlatformStandIns::tikTokErrorId)
+                                               << u"error:unavailable"_s;
+    QTest::newRow("TikTok: invalid video (1001)")
+        << tikTok(PlatformStandIns::tikTokFailingId(1001)) << u"error:unavailable"_s;
+    QTest::newRow("TikTok: server error while playing (2001)")
+        << tikTok(PlatformStandIns::tikTokFailingId(2001)) << u"error:network"_s;
+    QTest::newRow("TikTok: playback error while playing (3001)")
+        << tikTok(PlatformStandIns::tikTokFailingId(3001)) << u"error:format"_s;
+    QTest::newRow("TikTok: autoplay blocked even muted (3002)")
+        << tikTok(PlatformStandIns::tikTokFailingId(3002, true)) << u"error:autoplay_refused"_s;
     QTest::newRow("file: not found") << pageForFile(u"missing.webm"_s) << u"error:unavailable"_s;
     QTest::newRow("file: not a video") << pageForFile(u"m3-dark-tonal-spot.json"_s)
                                        << u"error:format"_s;
@@ -347,14 +512,17 @@ void TestPlayerView::failuresAreReported_data()
         << u"error:bad_query"_s;
 }
 
-// Each failure reaches the app as exactly one error, never as playing.
+// Each failure reaches the app as exactly one error, its last word, whether it came before the
+// video played or while it played.
 void TestPlayerView::failuresAreReported()
 {
     QFETCH(QUrl, page);
     QFETCH(QString, error);
     Player player(m_engine, page);
-    QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
-    QCOMPARE(player.states(), QStringList{error});
+    QTRY_VERIFY_WITH_TIMEOUT(!player.errors().isEmpty(), loadTimeout);
+    QCOMPARE(player.errors(), QStringList{error});
+    QCOMPARE(player.states().last(), error);
+    QVERIFY(player.states().size() == 1 || player.states() == (QStringList{u"playing"_s, error}));
 }
 
 // A player script that never arrives is a network failure after a bounded wait.
@@ -370,6 +538,9 @@ void TestPlayerView::aScriptThatNeverComes()
 int main(int argc, char *argv[])
 {
     const quint16 standIns = PlatformStandIns::prepareWebEngine();
+    // Devices to ask for, so that a refusal comes from the view and not from their absence.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --use-fake-device-for-media-stream");
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     TestPlayerView test(standIns);

@@ -30,6 +30,16 @@ Item {
             root.fullScreenRequested(request.toggleOn)
         }
         onNewWindowRequested: (request) => io.newWindowRequested(request.requestedUrl, request.userInitiated)
+        onNavigationRequested: (request) => {
+            if (!io.navigationAllowed(request.url, request.navigationType, request.isMainFrame))
+                request.reject()
+        }
+        // Location, microphone, camera, screen capture, notifications: a player needs none.
+        onFeaturePermissionRequested: (origin, feature) => grantFeaturePermission(origin, feature, false)
+    }
+    Connections {
+        target: view ? view.profile : null
+        function onDownloadRequested(download) { download.cancel() }
     }
 
     PlayerViewState {

@@ -1,19 +1,46 @@
 #include "player/player_view_io.h"
 
+#include "core/build_settings.h"
 #include "core/encoding.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQmlWebChannel>
+#include <QQuickItem>
+#include <QQuickWebEngineProfile>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QWebEngineNavigationRequest>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestInterceptor>
+#include <chrono>
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+// How soon after the user's own key or click a link the page follows counts as clicked by them.
+constexpr auto userActionWindow = 2s;
+
+// Names the app as the embedder on every request for one of YouTube's player documents,
+// whatever page asks for it; every other request goes as the engine made it.
+class EmbedderIdentity : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (isYouTubePlayerDocument(info.requestUrl()))
+            info.setHttpHeader("Referer", embedderReferer());
+    }
+};
 
 // The user script behind window.DP: only in pages of the player page's origin, it keeps
 // messages in order until the channel is up. The QWebChannel client stays in the script's own
@@ -84,6 +111,19 @@ private:
 
 } // namespace
 
+bool isYouTubePlayerDocument(const QUrl &url)
+{
+    const QString host = url.host();
+    return url.scheme() == u"https"
+           && (host == u"www.youtube.com" || host == u"www.youtube-nocookie.com")
+           && url.path().startsWith(u"/embed/");
+}
+
+QByteArray embedderReferer()
+{
+    return "https://" + QByteArray(appId).toLower() + '/';
+}
+
 QUrl playerPageUrl(const QUrl &base, const ParsedLink &link)
 {
     QString query;
@@ -115,7 +155,9 @@ PlayerViewState::PlayerViewState(QObject *parent) : QObject(parent) {}
 void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
 {
     m_view = view;
+    m_pageUrl = pageUrl;
     m_pageOrigin = webOrigin(pageUrl);
+    harden();
 
     QWebEngineScript script;
     script.setName(u"quillmoor-dp"_s);
@@ -139,6 +181,67 @@ void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
 
     view->setProperty("url", pageUrl);
     emit ready(new IoHandle(view, this));
+}
+
+void PlayerViewState::harden()
+{
+    // Said even where it is the engine's default, so that another engine cannot change it unseen.
+    QObject *settings = m_view->property("settings").value<QObject *>();
+    for (const char *setting :
+         {"javascriptCanAccessClipboard", "javascriptCanPaste", "pluginsEnabled", "pdfViewerEnabled"})
+        settings->setProperty(setting, false);
+
+    auto *profile = m_view->property("profile").value<QQuickWebEngineProfile *>();
+    if (profile && !profile->findChild<EmbedderIdentity *>())
+        profile->setUrlRequestInterceptor(new EmbedderIdentity(profile));
+
+    // The user's keys and clicks reach the window before the view.
+    if (auto *item = qobject_cast<QQuickItem *>(m_view.data())) {
+        const auto watch = [this](QQuickWindow *window) {
+            if (window)
+                window->installEventFilter(this);
+        };
+        watch(item->window());
+        connect(item, &QQuickItem::windowChanged, this, watch);
+    }
+}
+
+bool PlayerViewState::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *item = qobject_cast<QQuickItem *>(m_view.data());
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    if (!item || !window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
+        if (item->contains(item->mapFromScene(at)))
+            m_lastInput.start();
+        break;
+    }
+    case QEvent::KeyPress: {
+        QQuickItem *focus = window->activeFocusItem();
+        if (focus && (focus == item || item->isAncestorOf(focus)))
+            m_lastInput.start();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool PlayerViewState::navigationAllowed(const QUrl &url, int type, bool mainFrame)
+{
+    if (!mainFrame || url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment))
+        return true;
+    const bool clicked = type == QWebEngineNavigationRequest::LinkClickedNavigation
+                         && m_lastInput.isValid()
+                         && std::chrono::milliseconds(m_lastInput.elapsed()) < userActionWindow;
+    if (clicked && (url.scheme() == u"http" || url.scheme() == u"https"))
+        emit linkOpened(url);
+    return false;
 }
 
 void PlayerViewState::windowLeftFullScreen()

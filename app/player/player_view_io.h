@@ -3,6 +3,7 @@
 #include "core/links.h"
 #include "player/player_handle.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -14,6 +15,13 @@
 // as by encodeURIComponent>" for a direct file, "?p=youtube&id=<id>" or "?p=tiktok&id=<id>".
 // Empty for a link the page does not play (meta, unknown, or a video link without an id).
 QUrl playerPageUrl(const QUrl &base, const ParsedLink &link);
+
+// Whether `url` asks for one of YouTube's player documents (its embed frame, on youtube.com or
+// youtube-nocookie.com): the requests that must say who embeds the player.
+bool isYouTubePlayerDocument(const QUrl &url);
+// What those requests carry as their Referer: "https://<the application id in lower case>/".
+// YouTube asks apps whose pages have no public origin to name themselves so.
+QByteArray embedderReferer();
 
 // The event type that a page message carries: group 1 of the first match of
 // "dp":true,"type":"([\w:.]+)" (ECMAScript meaning: \w is ASCII), or nothing.
@@ -28,6 +36,11 @@ std::optional<QString> pageEventType(const QString &message);
 // the top-level page alone, and a message counts only while that page is of the same origin: a
 // page the view navigated to elsewhere gets no window.DP, and what it sends through the raw
 // transport is dropped.
+//
+// The view plays and does nothing else: its top-level page never leaves the player page (a link
+// the user clicks that would take it elsewhere opens outside the app instead), it asks for no
+// device, location, notification or clipboard, downloads nothing and shows no plug-in or PDF.
+// Its profile names the app as the embedder of YouTube's player (see embedderReferer()).
 //
 // The web engine must have been set up with QtWebEngineQuick::initialize() before the
 // QGuiApplication was made. Nothing here starts it: its processes start when the first
@@ -49,15 +62,27 @@ public:
     // The page asked for a new window: one the user asked for by a click, for a web address,
     // becomes linkOpened; the rest is dropped. The view never opens a window of its own.
     Q_INVOKABLE void newWindowRequested(const QUrl &url, bool userInitiated);
+    // Whether the view may follow a navigation (`type`, a QWebEngineNavigationRequest
+    // NavigationType): frames inside the page go where they like, the top-level page only to the
+    // player page. A link the user just clicked that would take it elsewhere becomes linkOpened.
+    Q_INVOKABLE bool navigationAllowed(const QUrl &url, int type, bool mainFrame);
 
 signals:
     void event(const QString &type);   // one per accepted page message, in arrival order
     void ready(PlayerHandle *handle);  // the handle lives as long as this object
     void linkOpened(const QUrl &url);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void receive(const QString &message);
+    void harden();
 
     QPointer<QObject> m_view;  // the WebEngineView
+    QUrl m_pageUrl;
     QString m_pageOrigin;      // as location.origin spells it
+    // When the user last pressed a key or a button in the view's window: a page's script can
+    // follow a link as a click would, but only the user's own action sends it to the browser.
+    QElapsedTimer m_lastInput;
 };

@@ -17,13 +17,19 @@
 //   YouTube  youTubeId plays 4 seconds and ends; "Yt_error_<code>" reports onError with that
 //            code once ready; "Yt_blocked" has every start refused (onAutoplayBlocked);
 //            "Yt_silent" never becomes ready.
-//   TikTok   tikTokId plays 4 seconds and ends; tikTokErrorId reports onError once ready;
-//            tikTokNestedId speaks from a frame nested inside the player's; tikTokLinksId shows
-//            a link to the creator's page over the whole player and tries to open a window by
-//            script as it loads.
+//   TikTok   tikTokId plays 4 seconds and ends; tikTokFailingId(code) reports onPlayerError
+//            with that code: 1001 once ready, 2001 and 3001 half a second into playback, 3002
+//            at every start with sound (and muted too with evenMuted); tikTokErrorId reports
+//            the older onError once ready; tikTokNestedId speaks from a frame nested inside
+//            the player's; tikTokLinksId shows a link to the creator's page over the whole
+//            player (a new window's, tikTokTopLinkId the whole page's) and tries to open a
+//            window by script as it loads; tikTokStrayId's frame goes to a page of another
+//            origin, which claims in the player's words that the video plays and ended, then
+//            sets strayClaimed.
 // Both obey play and pause, autoplay only when asked, and report their state as the real
 // ones do. The YouTube stand-in loads its embed frame as the real API does, and the server
-// records what that request says of its embedder.
+// records what that request says of its embedder: like YouTube, it refuses (error 153) an embed
+// whose Referer names no public https embedder.
 class PlatformStandIns {
 public:
     static const QString youTubeId;
@@ -31,6 +37,9 @@ public:
     static const QString tikTokErrorId;
     static const QString tikTokNestedId;
     static const QString tikTokLinksId;
+    static const QString tikTokTopLinkId;
+    static const QString tikTokStrayId;
+    static QString tikTokFailingId(int code, bool evenMuted = false);
     static const QString creatorPage;  // the link of tikTokLinksId
     static const QString popupPage;    // the window it tries to open by script
 
@@ -48,6 +57,9 @@ public:
     // Of every YouTube embed frame requested: its Referer header and its origin parameter.
     QByteArrayList embedReferers;
     QStringList embedOrigins;
+    bool strayClaimed = false;
+    // The Referer of every request for the IFrame API script.
+    QByteArrayList apiReferers;
 
 private:
     QHttpServer m_http;

@@ -3,15 +3,26 @@
 //   ?p=youtube&id=<id>   through the YouTube IFrame Player API
 //   ?p=tiktok&id=<id>    through the TikTok embed player v1 and its postMessage interface
 //   ?p=video&src=<url>   through an HTML5 video; hls.js plays .m3u8 where the engine cannot
-// Reports go to window.DP.postMessage as {"dp":true,"type":"..."}: "playing", "paused",
-// "ended", "tick:<seconds>" about once a second while playing, and at most one
-// "error:<reason>" when the video cannot be played, where <reason> is one of:
+// Reports go to window.DP.postMessage as {"dp":true,"type":"..."}: "ready" once the player
+// takes commands, "playing", "paused", "ended", "tick:<seconds>" about once a second while
+// playing, and at most one "error:<reason>" when the video cannot be played, where <reason>
+// is one of:
 //   unavailable        the video does not exist, was removed or is private (or not found)
 //   embedding_refused  its owner or the platform does not let it play inside other apps
 //   format             the video's format cannot be played here
 //   network            the video or its player could not be fetched in time
 //   bad_query          the page was asked for something it cannot play
 //   autoplay_refused   the engine refused to start playback, even muted
+// What each player's own failures become:
+//   YouTube (onError)            2 bad_query; 5 format; 100 unavailable; 101, 150, 152, 153
+//                                embedding_refused (153, and 152 in the wild, when the embed
+//                                request did not say who embeds); any other code unavailable;
+//                                a start refused with sound (onAutoplayBlocked): muted retries,
+//                                then autoplay_refused
+//   TikTok (onPlayerError, and   1001 unavailable; 2001 network; 3001 format; 3002 (autoplay
+//   its older name onError)      blocked): muted retries, then autoplay_refused; any other
+//                                code unavailable
+//   files and HLS                the media error, the server asked when it is unclear
 // After an error the page reports nothing more. The app drives the player through
 // window.dp.play(), pause(), seekBy(seconds) and toggleMute(), defined as soon as the player
 // takes commands.
@@ -72,9 +83,10 @@
     stage.append(target);
     const states = { 1: 'playing', 2: 'paused', 0: 'ended' };  // YT.PlayerState values
     // onError codes: 2 a bad parameter, 5 an HTML5 player error, 100 not found or private,
-    // 101 and 150 embedding not allowed, 153 no embedder identity sent with the request.
+    // 101 and 150 embedding not allowed, 152 and 153 no embedder identity with the request.
     const errors = { 2: 'bad_query', 5: 'format', 100: 'unavailable', 101: 'embedding_refused',
-                     150: 'embedding_refused', 153: 'embedding_refused' };
+                     150: 'embedding_refused', 152: 'embedding_refused',
+                     153: 'embedding_refused' };
     let refusals = 0;
     window.onYouTubeIframeAPIReady = () => {
       const report = reporter(() => player.getCurrentTime());
@@ -91,6 +103,7 @@
               seekBy: (seconds) => player.seekTo(Math.max(0, player.getCurrentTime() + seconds), true),
               toggleMute: () => (player.isMuted() ? player.unMute() : player.mute()),
             };
+            post('ready');
           },
           onStateChange: ({ data }) => {
             if (states[data]) report(states[data]);
@@ -122,13 +135,38 @@
     const command = (type, value) =>
       frame.contentWindow.postMessage({ type, value, 'x-tiktok-player': true }, '*');
     const states = { 1: 'playing', 2: 'paused', 0: 'ended' };  // onStateChange values
+    // onPlayerError codes (onError carries the same); 3002, autoplay blocked, is retried muted.
+    const errors = { 1001: 'unavailable', 2001: 'network', 3001: 'format' };
+    const autoplayBlocked = 3002;
     let position = 0;
     let muted = false;
+    let refusals = 0;
     const report = reporter(() => position);
+    // The player's frame, or a frame nested in it: a window whose chain of parents reaches it.
+    const inPlayerFrame = (source) => {
+      for (let at = source; at; at = at.parent) {
+        if (at === frame.contentWindow) return true;
+        if (at === at.parent) return false;
+      }
+      return false;
+    };
+    const playerFailed = (value) => {
+      const code = Number(value && typeof value === 'object' ? value.code : value);
+      if (code !== autoplayBlocked) {
+        fail(errors[code] || 'unavailable');
+      } else if (++refusals > autoplayTries) {
+        fail('autoplay_refused');
+      } else {
+        // The engine refused to start with sound: start muted instead, a few times at most.
+        muted = true;
+        command('mute');
+        command('play');
+      }
+    };
     window.addEventListener('message', ({ source, origin: sender, data }) => {
-      // The player speaks from its own frame, or from frames nested in it, always from
-      // TikTok's origin; anything else does not speak for the video.
-      if (source !== frame.contentWindow && sender !== origin) return;
+      // Only TikTok speaks for the video, and only from its player: a page of another origin
+      // that the frame was sent to, or a TikTok window elsewhere, does not.
+      if (sender !== origin || !inPlayerFrame(source)) return;
       if (!data || data['x-tiktok-player'] !== true) return;
       if (data.type === 'onPlayerReady') {
         ready();
@@ -141,14 +179,15 @@
             command(muted ? 'mute' : 'unMute');
           },
         };
+        post('ready');
       } else if (data.type === 'onStateChange' && states[data.value]) {
         report(states[data.value]);
       } else if (data.type === 'onCurrentTime' && data.value) {
         position = data.value.currentTime;
       } else if (data.type === 'onMute') {
         muted = Boolean(data.value);
-      } else if (data.type === 'onError') {
-        fail('unavailable');
+      } else if (data.type === 'onPlayerError' || data.type === 'onError') {
+        playerFailed(data.value);
       }
     });
     awaitReady();
@@ -202,7 +241,11 @@
     });
     window.dp = {
       play,
-      pause: () => video.pause(),
+      pause: () => {
+        video.pause();
+        // Asked before it ever played, the pause is said here: its pause event is not.
+        if (!started) report('paused');
+      },
       seekBy: (seconds) => {
         video.currentTime = Math.max(0, video.currentTime + seconds);
       },
@@ -210,6 +253,7 @@
         video.muted = !video.muted;
       },
     };
+    post('ready');
 
     awaitReady();
     const isHls = new URL(src).pathname.toLowerCase().endsWith('.m3u8');
