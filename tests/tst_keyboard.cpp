@@ -37,6 +37,7 @@ private slots:
     void ctrlLFocusesTheLinkField();
     void ctrlQCloses();
     void theShortcutsSheet();
+    void whatAppliesIsFoundByAction();
     void tabGoesThroughTheControlsInReadingOrder();
     void everyButtonHasAName();
 
@@ -82,7 +83,7 @@ void TestKeyboard::playClips()
     m_harness->state.queueProvider().start(
         {m_media.url(u"clip-60s.webm"_s).toString(), m_media.url(u"clip-3s.webm"_s).toString()});
     m_harness->app.router()->showPlayer();
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
     m_harness->waitForScreens();
     auto *player = m_harness->screen()->property("player").value<PlayerState *>();
     QVERIFY(player);
@@ -258,6 +259,21 @@ void TestKeyboard::ctrlQCloses()
 {
     key(Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY(!m_harness->window()->isVisible());
+}
+
+// The window asks whether a shortcut applies by its action, whatever the list's order.
+void TestKeyboard::whatAppliesIsFoundByAction()
+{
+    playClips();
+    Shortcuts &shortcuts = *m_harness->app.shortcuts();
+    const QVariantMap available = shortcuts.available();
+    const QVariantList list = shortcuts.list();
+    QCOMPARE(available.size(), list.size());
+    for (const QVariant &entry : list) {
+        const auto action = Shortcuts::Action(entry.toMap().value(u"action"_s).toInt());
+        QCOMPARE(available.value(QString::number(action)).toBool(), shortcuts.isAvailable(action));
+    }
+    QVERIFY(available.value(QString::number(Shortcuts::PlayPause)).toBool());
 }
 
 void TestKeyboard::theShortcutsSheet()

@@ -120,7 +120,7 @@ void TestMpris::startPlaying()
     m_harness->state.queueProvider().start(
         {m_media.url(u"clip-60s.webm"_s).toString(), m_media.url(u"clip-3s.webm"_s).toString()});
     m_harness->app.router()->showPlayer();
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
 }
 
 void TestMpris::playerctlControlsAndReads()

@@ -7,6 +7,7 @@
 #include "support/platform_stand_ins.h"
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -33,7 +34,10 @@ private slots:
     void failingEntryGivesWayToTheNext();
     void fullScreenFromThePage();
     void fullScreenByKey();
+    void linksInsideThePlayerOpenOutside_data();
     void linksInsideThePlayerOpenOutside();
+    void aPauseWhileTheNextLoadsHolds();
+    void leavingThePlayerEndsPlaying();
 
 private:
     // The harness on the player screen for `links`, in a 1280 x 800 window.
@@ -43,6 +47,10 @@ private:
     QQuickWindow *window() const { return m_harness->window(); }
     // Clicks the middle of the video's frame, `count` times in a row.
     void clickVideo(int count = 1);
+    // The web view of the player shown.
+    QObject *webView() const;
+    // What `script` gives in the player's page, as text (through the page's title).
+    QString evaluate(const QString &script) const;
 
     QuillmoorService m_pages;
     MediaServer m_media;
@@ -100,6 +108,23 @@ void TestPlayerScreen::clickVideo(int count)
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre);
 }
 
+QObject *TestPlayerScreen::webView() const
+{
+    QQuickItem *view = m_harness->find(u"playerView"_s);
+    const auto children = view ? view->children() : QObjectList();
+    const auto found = std::find_if(children.begin(), children.end(), [](QObject *child) {
+        return child->inherits("QQuickWebEngineView");
+    });
+    return found != children.end() ? *found : nullptr;
+}
+
+QString TestPlayerScreen::evaluate(const QString &script) const
+{
+    QMetaObject::invokeMethod(webView(), "runJavaScript",
+                              Q_ARG(QString, u"document.title = String("_s + script + u')'));
+    return webView()->property("title").toString();
+}
+
 void TestPlayerScreen::playsThroughTheQueue()
 {
     const QString first = m_media.url(u"clip-3s.webm"_s).toString();
@@ -108,7 +133,7 @@ void TestPlayerScreen::playsThroughTheQueue()
     AppHarness &harness = *m_harness;
 
     // Playing, then paused and resumed from the controls.
-    QTRY_VERIFY_WITH_TIMEOUT(harness.state.playingProvider().value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(harness.videoPlays(), 30000);
     QCOMPARE(text(u"toggleButton"_s), u"Pause"_s);
     QCOMPARE(text(u"nextButton"_s), u"Next (1)"_s);
     QMetaObject::invokeMethod(harness.find(u"toggleButton"_s), "clicked");
@@ -137,7 +162,7 @@ void TestPlayerScreen::playsThroughTheQueue()
 void TestPlayerScreen::videoFillsTheWindow()
 {
     play({m_media.url(u"clip-60s.webm"_s).toString()});
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
     m_harness->waitForScreens();
     QQuickItem *frame = m_harness->find(u"playerFrame"_s);
     QVERIFY(frame->width() > 720);  // the other screens' column
@@ -223,7 +248,7 @@ void TestPlayerScreen::failingEntryGivesWayToTheNext()
     QCOMPARE(text(u"countdownText"_s), u"Next video in 5 s"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_harness->state.queueProvider().value().current(),
                               std::optional(good), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
     QVERIFY(!shown(u"playerError"_s));
     QVERIFY(shown(u"toggleButton"_s));
 }
@@ -235,12 +260,16 @@ void TestPlayerScreen::fullScreenFromThePage()
     play({m_media.url(u"clip-60s.webm"_s).toString()});
     window()->showMaximized();
     QTRY_COMPARE(window()->visibility(), QWindow::Maximized);
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
     m_harness->waitForScreens();
 
-    clickVideo(2);
+    // The video takes clicks once the web engine knows where it is on screen: double-click
+    // until it goes full screen.
+    QVERIFY(QTest::qWaitFor([this] {
+        clickVideo(2);
+        return QTest::qWaitFor([this] { return m_harness->app.fullScreen()->active(); }, 2000);
+    }, 20000));
     QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::FullScreen, 10000);
-    QVERIFY(m_harness->app.fullScreen()->active());
     QTRY_VERIFY(!shown(u"backLink"_s));
     QVERIFY(!shown(u"playerControls"_s));
     QQuickItem *frame = m_harness->find(u"playerFrame"_s);
@@ -274,14 +303,24 @@ void TestPlayerScreen::fullScreenByKey()
     QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::Windowed, 10000);
 }
 
-// A link the user clicks inside the player opens in the browser; a window the player opens
-// by itself does not open at all, and the app never opens a web window of its own.
+void TestPlayerScreen::linksInsideThePlayerOpenOutside_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("to a new window") << PlatformStandIns::tikTokLinksId;
+    QTest::newRow("to the whole page") << PlatformStandIns::tikTokTopLinkId;
+}
+
+// A link the user clicks inside the player opens in the browser, and the player stays; a
+// window the player opens by itself does not open at all, and the app never opens a web
+// window of its own.
 void TestPlayerScreen::linksInsideThePlayerOpenOutside()
 {
-    play({u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokLinksId});
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->state.playingProvider().value(), 30000);
+    QFETCH(QString, id);
+    play({u"https://www.tiktok.com/@standin/video/"_s + id});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
     QVERIFY(m_harness->opened.isEmpty());  // the window its script asked for
     m_harness->waitForScreens();
+    const QUrl page = webView()->property("url").toUrl();
     // The player's frame takes clicks once the web engine knows where it is on screen, a
     // moment after it shows: click until one opens the link.
     QVERIFY(QTest::qWaitFor([this] {
@@ -292,6 +331,51 @@ void TestPlayerScreen::linksInsideThePlayerOpenOutside()
         QCOMPARE(url, QUrl(PlatformStandIns::creatorPage));
     const auto windows = QGuiApplication::topLevelWindows();
     QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWindow *w) { return w->isVisible(); }), 1);
+    QCOMPARE(webView()->property("url").toUrl(), page);
+}
+
+// Paused right after Next, while the next page loads: the pause holds once that page is ready,
+// and the desktop is told so all along.
+void TestPlayerScreen::aPauseWhileTheNextLoadsHolds()
+{
+    const QString first = m_media.url(u"clip-60s.webm"_s).toString();
+    play({first, first + u"?next"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    MediaControls &controls = m_harness->app.mediaControls();
+
+    controls.next();
+    QCOMPARE(controls.status(), MediaControls::Status::Playing);  // asked to play, loading
+    controls.pause();
+    QCOMPARE(controls.status(), MediaControls::Status::Paused);
+    QCOMPARE(text(u"toggleButton"_s), u"Play"_s);
+    QQuickItem *view = m_harness->find(u"playerView"_s);
+    QSignalSpy events(view, SIGNAL(event(QString)));
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains(QVariantList{u"ready"_s}), 30000);
+    // The page obeyed: its video stands still, paused.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"document.querySelector('video').paused"_s), u"true"_s, 10000);
+    QCOMPARE(controls.status(), MediaControls::Status::Paused);
+    QVERIFY(!m_harness->state.playingProvider().value());
+    QCOMPARE(m_harness->state.queueProvider().value().index, 1);
+}
+
+// Leaving the player ends playing at once, whatever its page says last; a screen pushed over
+// it does not.
+void TestPlayerScreen::leavingThePlayerEndsPlaying()
+{
+    play({m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    Router &router = *m_harness->app.router();
+    router.push(Router::Route::History);
+    QVERIFY(m_harness->state.playingProvider().value());
+    router.back();
+    QTRY_COMPARE(m_harness->screen()->objectName(), u"playerScreen"_s);
+    QVERIFY(m_harness->state.playingProvider().value());
+
+    router.back();
+    QVERIFY(!m_harness->state.playingProvider().value());
+    QCOMPARE(m_harness->app.mediaControls().status(), MediaControls::Status::Stopped);
+    m_harness->waitForScreens();
+    QVERIFY(!m_harness->state.playingProvider().value());
 }
 
 int main(int argc, char *argv[])

@@ -32,7 +32,8 @@ private slots:
     void events();
     void endedMovesOnThenEndsTheQueue();
     void sameLinkTextKeepsThePlayer();
-    void toggleBeforeAnyEvent();
+    void commandsWaitForThePage();
+    void leavingEndsPlaying();
     void asksForNotificationsOnlyForPlayableLinks();
     void badgesSpeakTheLanguage();
     void liveOpensTheOriginalOutside();
@@ -183,19 +184,76 @@ void TestPlayerState::sameLinkTextKeepsThePlayer()
     QCOMPARE(replaced.count(), 0);
 }
 
-void TestPlayerState::toggleBeforeAnyEvent()
+// What is asked while a page loads is kept and shown, then given to the page once it takes
+// commands; a page that started by itself meanwhile is paused again.
+void TestPlayerState::commandsWaitForThePage()
 {
-    m_fresh->state.queueProvider().start({clipA});
+    m_fresh->state.queueProvider().start({clipA, clipB});
     auto player = makePlayer();
-    player->toggle(); // no handle yet: nothing is sent, the control flips all the same
-    QVERIFY(!player->playing());
-
     RecordingHandle handle;
     player->setHandle(&handle);
+    const auto playing = [this] { return m_fresh->state.playingProvider().value(); };
+    QVERIFY(playing());  // the page plays by itself once loaded
+    QVERIFY(player->loading());
+
     player->toggle();
-    player->toggle();
-    QCOMPARE(handle.commands, QStringList({u"play"_s, u"pause"_s}));
     QVERIFY(!player->playing());
+    QVERIFY(!playing());
+    QCOMPARE(handle.commands, QStringList());
+    player->onEvent(u"ready"_s);
+    QCOMPARE(handle.commands, QStringList{u"pause"_s});
+    QVERIFY(!player->loading());  // paused as asked: nothing to wait for
+    player->onEvent(u"playing"_s);
+    QCOMPARE(handle.commands, QStringList({u"pause"_s, u"pause"_s}));
+    QVERIFY(!player->playing());
+    QVERIFY(!playing());
+    player->onEvent(u"paused"_s);
+
+    // A ready page takes commands at once; the control flips before the page confirms.
+    player->toggle();
+    QCOMPARE(handle.commands.last(), u"play"_s);
+    QVERIFY(player->playing());
+    QVERIFY(!playing());
+    player->onEvent(u"playing"_s);
+    QVERIFY(playing());
+
+    // The next page loads playing; a pause asked meanwhile holds, a play after it too.
+    player->next();
+    QVERIFY(playing());
+    QVERIFY(player->loading());
+    handle.commands.clear();
+    player->pause();
+    QVERIFY(!playing());
+    QVERIFY(!player->playing());
+    player->play();
+    player->pause();
+    QCOMPARE(handle.commands, QStringList());
+    player->onEvent(u"ready"_s);
+    QCOMPARE(handle.commands, QStringList{u"pause"_s});
+    QVERIFY(!playing());
+}
+
+// The screen leaving ends what it played, even when the page still says it plays.
+void TestPlayerState::leavingEndsPlaying()
+{
+    m_fresh->state.queueProvider().start({clipA, clipB});
+    auto player = makePlayer();
+    RecordingHandle handle;
+    player->setHandle(&handle);
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"playing"_s);
+    QVERIFY(m_fresh->state.playingProvider().value());
+
+    player->close();
+    QVERIFY(player->closed());
+    QVERIFY(!m_fresh->state.playingProvider().value());
+    player->onEvent(u"playing"_s);
+    player->toggle();
+    player->play();
+    QVERIFY(!m_fresh->state.playingProvider().value());
+    QCOMPARE(handle.commands, QStringList());
+    player->onEvent(u"error:network"_s);
+    QCOMPARE(player->countdown(), 0);  // nothing moves the queue on any more
 }
 
 void TestPlayerState::asksForNotificationsOnlyForPlayableLinks()

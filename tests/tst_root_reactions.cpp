@@ -120,16 +120,20 @@ void TestRootReactions::pausedNoticeCountsWhatWaits()
         queue.playAt(current);
     QVERIFY(startRoot());
 
-    // Two player screens, one covering the other: both are told to pause.
+    // Two player screens, one covering the other, their pages loaded: both are told to pause
+    // (when they play something).
     QQuickItem coveredView, shownView;
     CountingHandle covered, shown;
-    m_root->playerState(&coveredView)->setHandle(&covered);
-    m_root->playerState(&shownView)->setHandle(&shown);
+    for (auto [view, handle] : {std::pair{&coveredView, &covered}, std::pair{&shownView, &shown}}) {
+        PlayerState *player = m_root->playerState(view);
+        player->setHandle(handle);
+        player->onEvent(u"ready"_s);
+    }
     m_fresh->state.playingProvider().set(true);
 
     emit lifecycle().changed(Lifecycle::State::paused);
-    QCOMPARE(covered.pauses, 1);
-    QCOMPARE(shown.pauses, 1);
+    QCOMPARE(covered.pauses, queued > 0 ? 1 : 0);
+    QCOMPARE(shown.pauses, queued > 0 ? 1 : 0);
     QTRY_COMPARE(m_server->posted.size(), 1);
     QCOMPARE(m_server->posted.first().title, u"Playback paused"_s);
     QCOMPARE(m_server->posted.first().body, body);

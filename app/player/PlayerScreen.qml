@@ -90,6 +90,7 @@ ScreenPage {
                 anchors.fill: parent
                 active: screen.playerPage && player.pageUrl.toString() !== ""
                 sourceComponent: PlayerView {
+                    objectName: "playerView"
                     pageUrl: player.pageUrl
                     windowFullScreen: App.fullScreen.active
                     onEvent: type => player.onEvent(type)
@@ -106,6 +107,12 @@ ScreenPage {
                     playerLoader.active = false
                     playerLoader.active = Qt.binding(() => screen.playerPage && player.pageUrl.toString() !== "")
                 }
+            }
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: player.loading
+                visible: running
             }
 
             PlayerError {

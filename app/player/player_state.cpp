@@ -80,7 +80,8 @@ void PlayerState::rebuild()
 {
     const QString previous = m_link;
     const std::optional<QString> current = m_state.queueProvider().value().current();
-    if (current.value_or(QString()) != previous)
+    const bool replaced = current.value_or(QString()) != previous;
+    if (replaced)
         clearError();
     const ParsedLink link = parseLink(current.value_or(QString()));
     m_link = current.value_or(QString());
@@ -98,11 +99,29 @@ void PlayerState::rebuild()
         m_pageUrl = playerPageUrl(m_playerBase, link);
         askNotificationsOnce();
     }
+    // A new page plays by itself; a page that plays nothing ends what played before.
+    if (replaced) {
+        if (m_page == Page::Player) {
+            pageLoading();
+        } else {
+            setPlaying(false);
+            emit loadingChanged();
+        }
+    }
     emit changed();
-    if (m_link != previous)
+    if (replaced)
         emit playerReplaced();
     if (current)
         recordAfterFrame();
+}
+
+void PlayerState::pageLoading()
+{
+    m_pageReady = false;
+    m_pageStarted = false;
+    m_pending = true;
+    setPlaying(true);
+    emit loadingChanged();
 }
 
 void PlayerState::recordAfterFrame()
@@ -210,14 +229,26 @@ void PlayerState::onEvent(const QString &type)
 {
     if (type.startsWith(u"tick:"))
         return;
-    // A page that failed says nothing more that counts until it is loaded again.
-    if (!m_error.isEmpty())
+    // A page that failed says nothing more that counts until it is loaded again, and nothing
+    // counts once the screen has left.
+    if (!m_error.isEmpty() || m_closed)
         return;
     if (type.startsWith(u"error:")) {
         fail(type.sliced(6));
         return;
     }
+    if (type == u"ready") {
+        m_pageReady = true;
+        // Paused as asked, its video stays where it is: nothing more to wait for.
+        if (m_pending == false) {
+            if (m_handle)
+                m_handle->pause();
+            pageStarted();
+        }
+        return;
+    }
     if (type == u"ended") {
+        m_pending.reset();
         // The last video ended: nothing plays any more, whatever was last reported.
         if (left() == 0)
             setPlaying(false);
@@ -226,7 +257,23 @@ void PlayerState::onEvent(const QString &type)
     }
     if (type != u"playing" && type != u"paused")
         return;
+    // It started by itself before the pause asked for reached it: pause it again.
+    if (type == u"playing" && m_pending == false) {
+        if (m_handle && m_pageReady)
+            m_handle->pause();
+        return;
+    }
+    m_pending.reset();
+    pageStarted();
     setPlaying(type == u"playing");
+}
+
+void PlayerState::pageStarted()
+{
+    if (m_pageStarted)
+        return;
+    m_pageStarted = true;
+    emit loadingChanged();
 }
 
 void PlayerState::setPlaying(bool playing)
@@ -242,6 +289,7 @@ void PlayerState::setPlaying(bool playing)
 void PlayerState::fail(const QString &reason)
 {
     m_error = reason;
+    emit loadingChanged();
     setPlaying(false);
     emit changed();
     // A queue plays through: a video that cannot play gives way to the next one, unless the
@@ -283,9 +331,8 @@ void PlayerState::cancelCountdown()
 void PlayerState::retry()
 {
     clearError();
-    // A fresh page, as a new screen would load it: the control shows pause until it reports.
-    m_playing = true;
-    emit playingChanged();
+    // A fresh page, as a new screen would load it.
+    pageLoading();
     emit changed();
     emit playerReplaced();
 }
@@ -310,20 +357,52 @@ void PlayerState::openFromPage(const QUrl &url) const
 
 void PlayerState::toggle()
 {
-    if (m_handle) {
-        if (m_playing)
-            m_handle->pause();
-        else
-            m_handle->play();
+    if (!takesCommands())
+        return;
+    const bool play = !m_playing;
+    command(play);
+    // Shown at once; the page's next event says what really happened.
+    if (m_playing != play) {
+        m_playing = play;
+        emit playingChanged();
     }
-    m_playing = !m_playing;
-    emit playingChanged();
 }
 
 void PlayerState::play()
 {
-    if (m_handle)
+    command(true);
+}
+
+void PlayerState::pause()
+{
+    command(false);
+}
+
+void PlayerState::command(bool play)
+{
+    if (!takesCommands())
+        return;
+    if (!m_pageReady) {
+        m_pending = play;
+        setPlaying(play);
+        return;
+    }
+    m_pending.reset();
+    if (!m_handle)
+        return;
+    if (play)
         m_handle->play();
+    else
+        m_handle->pause();
+}
+
+void PlayerState::close()
+{
+    if (m_closed)
+        return;
+    cancelCountdown();
+    setPlaying(false);
+    m_closed = true;
 }
 
 void PlayerState::seekBy(int seconds)
@@ -338,11 +417,6 @@ void PlayerState::toggleMute()
         m_handle->toggleMute();
 }
 
-void PlayerState::pause()
-{
-    if (m_handle)
-        m_handle->pause();
-}
 
 void PlayerState::next()
 {

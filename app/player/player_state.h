@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariantList>
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 class AppPip;
@@ -37,6 +38,8 @@ class PlayerState : public QObject {
     Q_PROPERTY(int left READ left NOTIFY changed)
     Q_PROPERTY(QString nextLabel READ nextLabel NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    // A page was asked for and has not said yet whether its video plays.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // Why the page could not play the video (one of its error reasons), "" while it can.
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -66,6 +69,7 @@ public:
     int left() const;
     QString nextLabel() const;
     bool playing() const { return m_playing; }
+    bool loading() const { return m_page == Page::Player && !m_pageStarted && m_error.isEmpty(); }
     QString error() const { return m_error; }
     QString errorText() const;
     int countdown() const { return m_countdown; }
@@ -75,15 +79,22 @@ public:
     // recorded in the history after its frame.
     void attach(QQuickItem *view);
 
-    // A page event from the player ("playing", "paused", "ended", "tick:…", "error:…", …).
+    // A page event from the player ("ready", "playing", "paused", "ended", "tick:…",
+    // "error:…", …).
     Q_INVOKABLE void onEvent(const QString &type);
     // The handle of the player now shown.
     Q_INVOKABLE void setHandle(PlayerHandle *handle) { m_handle = handle; }
     // Pause or resume, shown at once, corrected by the page's next event.
     Q_INVOKABLE void toggle();
     // Plays or pauses the player; the page's "playing" or "paused" event then updates the state.
+    // Asked while a page loads, it is kept and given to the page once it takes commands: a pause
+    // means the new video does not start. Until then the state shows what was asked.
     void play();
     void pause();
+    // The screen left the navigation for good: nothing plays any more, and nothing the page
+    // still says counts.
+    void close();
+    bool closed() const { return m_closed; }
     // Moves the position by that many seconds (back when negative), where the link can seek.
     Q_INVOKABLE void seekBy(int seconds);
     Q_INVOKABLE void toggleMute();
@@ -107,6 +118,7 @@ public:
 signals:
     void changed();
     void playingChanged();
+    void loadingChanged();
     void countdownChanged();
     void titleChanged();
     // The link text changed: the view makes a new player (the same text keeps its page).
@@ -118,6 +130,17 @@ private:
     void recordAfterFrame();
     void askNotificationsOnce();
     void setPlaying(bool playing);
+    // A new page is loading: it will play by itself unless asked otherwise.
+    void pageLoading();
+    // The page said whether its video plays.
+    void pageStarted();
+    // Play (true) or pause (false), sent now or kept until the page takes commands.
+    void command(bool play);
+    // A video that failed, or a screen that left, has nothing to play or pause.
+    bool takesCommands() const
+    {
+        return m_page == Page::Player && m_error.isEmpty() && !m_closed;
+    }
     void fail(const QString &reason);
     void clearError();
     void tick();
@@ -136,6 +159,13 @@ private:
     Platform m_platform = Platform::unknown;
     Capabilities m_capabilities;
     bool m_playing = true;
+    // Whether the page shown takes commands (it said "ready"), and has said whether it plays.
+    bool m_pageReady = false;
+    bool m_pageStarted = false;
+    // Asked while the page loaded, or a pause sent that the page has not confirmed yet: play or
+    // pause. A page that starts playing while a pause is pending is paused again.
+    std::optional<bool> m_pending;
+    bool m_closed = false;
     QString m_error;
     int m_countdown = 0;
     QTimer m_countdownTimer;

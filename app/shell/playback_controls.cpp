@@ -26,18 +26,24 @@ void PlaybackControls::setPlayer(PlayerState *player)
     emit changed();
 }
 
+PlayerState *PlaybackControls::player() const
+{
+    return m_player && !m_player->closed() ? m_player.data() : nullptr;
+}
+
 PlayerState *PlaybackControls::videoPlayer() const
 {
-    if (!m_player || m_player->page() != PlayerState::Page::Player || !m_player->error().isEmpty())
+    PlayerState *shown = player();
+    if (!shown || shown->page() != PlayerState::Page::Player || !shown->error().isEmpty())
         return nullptr;
-    return m_player;
+    return shown;
 }
 
 MediaControls::Status PlaybackControls::status() const
 {
     if (!videoPlayer())
         return Status::Stopped;
-    // What the page reported, not what the pause control shows before the page has spoken.
+    // What the page reported, or, while a page loads, what it was asked to do.
     return m_state.playingProvider().value() ? Status::Playing : Status::Paused;
 }
 
@@ -92,14 +98,14 @@ void PlaybackControls::playPause()
 
 void PlaybackControls::stop()
 {
-    if (m_player)
+    if (player())
         m_router.go(Router::Route::Home);
 }
 
 void PlaybackControls::next()
 {
-    if (m_player)
-        m_player->next();
+    if (PlayerState *shown = player())
+        shown->next();
     else
         m_state.queueProvider().next();
 }

@@ -42,6 +42,8 @@ public:
     void quit() override { m_hooks.quit(); }
 
 private:
+    // The player screen, unless it has left.
+    PlayerState *player() const;
     // The player screen when it shows a video.
     PlayerState *videoPlayer() const;
 

@@ -53,6 +53,16 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
                   {[this] { return player(); }, [this] { pastePlay(); }, [this] { quit(); }})
 {
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
+    // Leaving the player (back, home, stop) ends what it played, whatever its page says last;
+    // a screen pushed over it leaves it be.
+    connect(&m_router, &Router::stackChanged, this, [this] {
+        if (m_router.stack().contains(Router::Route::Player))
+            return;
+        for (const QPointer<PlayerState> &player : std::as_const(m_players)) {
+            if (player)
+                player->close();
+        }
+    });
     const QPointer<QuillmoorApp> self(this);
     m_notify.onNotificationTap = [self] {
         if (!self)
@@ -195,7 +205,7 @@ void QuillmoorApp::quit()
 PlayerState *QuillmoorApp::player() const
 {
     for (const QPointer<PlayerState> &player : m_players) {
-        if (player)
+        if (player && !player->closed())
             return player;
     }
     return nullptr;

@@ -36,6 +36,18 @@ QQuickItem *AppHarness::screen() const
     return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
+PlayerState *AppHarness::player() const
+{
+    QQuickItem *top = screen();
+    return top ? top->property("player").value<PlayerState *>() : nullptr;
+}
+
+bool AppHarness::videoPlays()
+{
+    const PlayerState *shown = player();
+    return shown && !shown->loading() && state.playingProvider().value();
+}
+
 void AppHarness::waitForScreens() const
 {
     auto *stack = window()->findChild<QQuickItem *>(u"screens"_s);

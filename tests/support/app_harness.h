@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notify/notify.h"
+#include "player/player_state.h"
 #include "platform/preference_store.h"
 #include "shell/quillmoor_app.h"
 #include "state/state.h"
@@ -20,6 +21,10 @@ struct AppHarness {
     QQuickWindow *window() const;
     // The top screen of the navigation stack.
     QQuickItem *screen() const;
+    // The player screen's state, when the top screen is the player.
+    PlayerState *player() const;
+    // The player's page said its video plays, and nothing since said otherwise.
+    bool videoPlays();
     // Returns once screens stopped sliding in and out.
     void waitForScreens() const;
     // Clicks the middle of `item`, once screens are in place.
