@@ -20,4 +20,6 @@ struct HttpLimits {
     // Connections open at once. A new one past it takes the place of the connection that has
     // waited longest for a request; when every one is being answered, it is closed at once.
     int maxConnections = 512;
+    // Connections the system completes and holds for the server before it accepts them.
+    int listenBacklog = 1024;
 };

@@ -27,6 +27,9 @@ HttpServer::~HttpServer()
 
 bool HttpServer::listen(const QHostAddress &address, quint16 port)
 {
+    // Qt's default of 50 overflows under a burst of connects, and each connect the system
+    // then drops waits a second for its retransmission.
+    m_listener.setListenBacklogSize(m_limits.listenBacklog);
     return m_listener.listen(address, port);
 }
 
