@@ -188,6 +188,10 @@ InstanceDoor::Delivery InstanceDoor::handOver(const QStringList &arguments,
         m_error = u"it answered something other than \"ok\""_s;
         return Delivery::refused;
     }
+    // The instance takes the command line only with this; one older than the receipt has
+    // taken it already, and closed the connection.
+    ::send(socket.fd(), HandOverMessage::receipt.data(), size_t(HandOverMessage::receipt.size()),
+           MSG_NOSIGNAL);
     return Delivery::taken;
 }
 
