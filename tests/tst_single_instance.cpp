@@ -212,6 +212,8 @@ private slots:
     void obstacleAtTheSocketPath();
     void goneSocketFileIsMadeAgain_data();
     void goneSocketFileIsMadeAgain();
+    void doorFoundAfterTheFoldersChanged_data();
+    void doorFoundAfterTheFoldersChanged();
     void otherUsersAreDropped();
     void messageReadInAnyPieces_data();
     void messageReadInAnyPieces();
@@ -343,7 +345,10 @@ void TestSingleInstance::runtimeFolder_data()
 
     QTest::newRow("the user's own") << u"%/runtime"_s << u"runtime"_s << Folder::sound << true;
     QTest::newRow("none") << QString() << QString() << Folder::missing << false;
-    QTest::newRow("missing") << u"%/runtime"_s << QString() << Folder::missing << false;
+    // Made, as Qt's own runtime-folder code would make it later.
+    QTest::newRow("missing") << u"%/runtime"_s << QString() << Folder::missing << true;
+    QTest::newRow("missing, its parent too") << u"%/gone/runtime"_s << QString() << Folder::missing
+                                             << false;
     QTest::newRow("relative") << u"runtime"_s << u"runtime"_s << Folder::sound << false;
     QTest::newRow("open to others") << u"%/runtime"_s << u"runtime"_s << Folder::openToOthers << false;
     QTest::newRow("another user's") << u"%/runtime"_s << u"runtime"_s << Folder::anotherUsers << false;
@@ -472,6 +477,50 @@ void TestSingleInstance::goneSocketFileIsMadeAgain()
 
     QTRY_VERIFY(S_ISSOCK(modeOf(socketFile.filePath())));
     verifyServes(*instance);
+}
+
+void TestSingleInstance::doorFoundAfterTheFoldersChanged_data()
+{
+    QTest::addColumn<bool>("runtimeAtFirst");  // whether the runtime directory is there at first
+    // Its parent missing, the runtime directory cannot be made: the first start takes the
+    // temporary folder. Then it appears (logind, or Qt's code in a process of the user's).
+    QTest::newRow("runtime directory made after the first start") << false;
+    // The first start took it; then it goes, for good (logind after the last session).
+    QTest::newRow("runtime directory removed while it runs") << true;
+}
+
+// Whatever becomes of the runtime directory after the first start chose its door, a later start
+// finds that instance, and never becomes a second one.
+void TestSingleInstance::doorFoundAfterTheFoldersChanged()
+{
+    QFETCH(bool, runtimeAtFirst);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    EnvironmentChange environment;
+    environment.set("TMPDIR", QFile::encodeName(scratch.path()));
+    const QString parent = scratch.filePath(u"session"_s);
+    const QString runtime = parent + u"/runtime"_s;
+    environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const auto makeRuntime = [&] { return QDir().mkpath(runtime) && chmod(QFile::encodeName(runtime).constData(), 0700) == 0; };
+    if (runtimeAtFirst)
+        QVERIFY(makeRuntime());
+
+    const auto instance = openInstance();
+    QVERIFY(instance);
+    QCOMPARE(instance->path().startsWith(runtime), runtimeAtFirst);
+    if (runtimeAtFirst)
+        QVERIFY(QDir(parent).removeRecursively());
+    else
+        QVERIFY(makeRuntime());
+
+    QSignalSpy arrived(instance.get(), &SingleInstance::argumentsArrived);
+    const QStringList arguments{u"quillmoor"_s, u"https://youtu.be/later"_s};
+    auto status = std::async(std::launch::async,
+                             [arguments] { return InstanceDoor().handOverOrOpen(arguments); });
+    QTRY_VERIFY_WITH_TIMEOUT(status.wait_for(0s) == std::future_status::ready, 30000);
+    QCOMPARE(status.get(), std::optional(0));
+    QTRY_COMPARE(arrived.count(), 1);
+    QCOMPARE(arrived.first().first().toStringList(), arguments);
 }
 
 // A connection is taken only from this user: others could reach the socket were its folder

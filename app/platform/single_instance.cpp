@@ -156,7 +156,14 @@ void SingleInstance::reopenWhenGone()
     if (m_door.isInPlace())
         return;
     m_incoming.reset();
-    const InstanceDoor::Opening opening = m_door.open();
+    InstanceDoor::Opening opening = m_door.open();
+    if (opening == InstanceDoor::Opening::failed) {
+        // Its folder is gone for good (logind removed the runtime directory, say): the door
+        // opens where a later start now looks first.
+        InstanceDoor moved;
+        if (moved.path() != m_door.path() && (opening = moved.open()) == InstanceDoor::Opening::opened)
+            m_door = std::move(moved);
+    }
     if (opening != InstanceDoor::Opening::opened) {
         qWarning().noquote() << u"quillmoor: single instance: the door cannot be opened again: %1"_s.arg(
             opening == InstanceDoor::Opening::taken ? u"another instance took it"_s

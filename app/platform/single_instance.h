@@ -20,7 +20,8 @@ class QSocketNotifier;
 // dropped with its connection, and so is a connection from another user.
 //
 // The door cannot be knocked out: running out of descriptors leaves connections waiting until
-// some are free again, and a socket file that someone removes or replaces is made again.
+// some are free again, and a socket file that someone removes or replaces is made again, in
+// the folder a later start now looks in first when its own is gone for good.
 class SingleInstance : public QObject {
     Q_OBJECT
 
