@@ -274,7 +274,7 @@ void TestSingleInstance::handOverDelivers()
     auto delivered = handOverFromElsewhere(arguments);
     QTRY_VERIFY_WITH_TIMEOUT(isReady(delivered), 30000);
     QCOMPARE(delivered.get(), InstanceDoor::Delivery::taken);
-    QCOMPARE(arrived.count(), 1);
+    QTRY_COMPARE(arrived.count(), 1);  // once the receipt has come
     QCOMPARE(arrived.first().first().toStringList(), arguments);
 }
 
@@ -501,7 +501,9 @@ void TestSingleInstance::doorFoundAfterTheFoldersChanged()
     const QString parent = scratch.filePath(u"session"_s);
     const QString runtime = parent + u"/runtime"_s;
     environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    const auto makeRuntime = [&] { return QDir().mkpath(runtime) && chmod(QFile::encodeName(runtime).constData(), 0700) == 0; };
+    const auto makeRuntime = [&] {
+        return QDir().mkpath(runtime) && chmod(QFile::encodeName(runtime).constData(), 0700) == 0;
+    };
     if (runtimeAtFirst)
         QVERIFY(makeRuntime());
 
@@ -682,7 +684,8 @@ void TestSingleInstance::takenOnlyOnceHeard_data()
 
     QTest::newRow("receipt") << false << Ending::receipt << true;
     // Gave up waiting just as the answer came, and said it failed: the app took it anyway.
-    QTest::newRow("gave up, closed with the answer unread") << false << Ending::closedUnread << false;
+    QTest::newRow("gave up, closed with the answer unread")
+        << false << Ending::closedUnread << false;
     QTest::newRow("gave up, connection still open") << false << Ending::silent << false;
     QTest::newRow("read the answer, closed without the receipt")
         << false << Ending::closedAfterReading << false;

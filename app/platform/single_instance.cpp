@@ -161,7 +161,8 @@ void SingleInstance::reopenWhenGone()
         // Its folder is gone for good (logind removed the runtime directory, say): the door
         // opens where a later start now looks first.
         InstanceDoor moved;
-        if (moved.path() != m_door.path() && (opening = moved.open()) == InstanceDoor::Opening::opened)
+        if (moved.path() != m_door.path()
+            && (opening = moved.open()) == InstanceDoor::Opening::opened)
             m_door = std::move(moved);
     }
     if (opening != InstanceDoor::Opening::opened) {
