@@ -215,7 +215,8 @@ qint64 kernelTcpMemory()
 {
     QFile sockstat(u"/proc/net/sockstat"_s);
     sockstat.open(QIODevice::ReadOnly);
-    const QString pages = captured(QString::fromLatin1(sockstat.readAll()), u"^TCP:.* mem (\\d+)"_s);
+    const QString pages =
+        captured(QString::fromLatin1(sockstat.readAll()), u"^TCP:.* mem (\\d+)"_s);
     return pages.toLongLong() * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
 
@@ -225,7 +226,8 @@ bool freshRequestAnswered(quint16 port)
     const int fd = connectFrom("127.0.0.1", port, 3s);
     if (fd < 0)
         return false;
-    const QByteArray request = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const QByteArray request =
+        "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     QByteArray received;
     if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
         char buffer[4096];
@@ -291,7 +293,8 @@ void slowReaders(quint16 port)
                 "fresh requests answered by %.1f s (unanswered at: %s); kernel TCP memory "
                 "%lld MB once connected, %lld MB at most (pressure at %lld MB)\n",
                 int(slow.size()), setup, open, answered, asked, seconds,
-                qPrintable(unanswered.isEmpty() ? u"none"_s : unanswered.join(u", "_s)), memoryBefore, memoryHighest,
+                qPrintable(unanswered.isEmpty() ? u"none"_s : unanswered.join(u", "_s)),
+                memoryBefore, memoryHighest,
                 pressurePages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024));
 }
 
