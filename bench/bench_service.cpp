@@ -14,7 +14,11 @@
 // Then the quillmoor-service program under hostile clients:
 //   resident memory before, while and after a client sends a 512 MB body (announced with
 //   Content-Length) to /player, and how much of it the service let through;
-//   how long a connection that sends nothing stays open.
+//   how long a connection that sends nothing stays open;
+//   fresh requests answered while 520 slow readers hold connections from another address (each
+//   pipelines 20 requests for hls.min.js and reads 2 KB every 4 s through a small receive
+//   buffer), with the machine's kernel TCP memory (/proc/net/sockstat) at its highest;
+//   how many of 2000 connects in a row waited for a SYN retransmit (a full listen queue).
 //
 // Run:  build/bench/bench_service [seconds per run, default 5] [connections, default 16]
 #include "service/quillmoor_service.h"
@@ -33,11 +37,17 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <arpa/inet.h>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -173,7 +183,144 @@ QPair<qint64, qint64> residentMemory(qint64 pid)
     return {resident, peak};
 }
 
-// The quillmoor-service program, under a 512 MB body and a silent connection.
+// A blocking TCP socket from `source` (an address of 127/8) to 127.0.0.1:<port>, each send,
+// receive and the connect itself bounded by `limit`; -1 when it could not connect. A receive
+// buffer size above 0 is set before connecting, so that the window the client offers is small.
+int connectFrom(const char *source, quint16 port, std::chrono::milliseconds limit,
+                int receiveBuffer = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval bound{time_t(limit.count() / 1000), suseconds_t(limit.count() % 1000 * 1000)};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &address.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::connect(fd, reinterpret_cast<const sockaddr *>(&server), sizeof server) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The machine's TCP memory as /proc/net/sockstat counts it, in MB.
+qint64 kernelTcpMemory()
+{
+    QFile sockstat(u"/proc/net/sockstat"_s);
+    sockstat.open(QIODevice::ReadOnly);
+    const QString pages =
+        captured(QString::fromLatin1(sockstat.readAll()), u"^TCP:.* mem (\\d+)"_s);
+    return pages.toLongLong() * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// Whether a fresh client gets its answer (all of it, within 3 s) from 127.0.0.1.
+bool freshRequestAnswered(quint16 port)
+{
+    const int fd = connectFrom("127.0.0.1", port, 3s);
+    if (fd < 0)
+        return false;
+    const QByteArray request =
+        "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    QByteArray received;
+    if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
+        char buffer[4096];
+        for (ssize_t count; (count = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            received.append(buffer, count);
+    }
+    ::close(fd);
+    return received.startsWith("HTTP/1.1 200") && received.endsWith("\r\n\r\nok\n");
+}
+
+// 520 slow readers from 127.0.0.2 against the service, and 60 fresh requests beside them.
+void slowReaders(quint16 port)
+{
+    constexpr int readers = 520;
+    constexpr int pipelined = 20;
+    QByteArray requests;
+    for (int i = 0; i < pipelined; ++i)
+        requests += "GET /player/hls.min.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<int> slow;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < readers; ++i) {
+        const int fd = connectFrom("127.0.0.2", port, 3s, 2048);
+        if (fd < 0)
+            continue;
+        ::send(fd, requests.constData(), size_t(requests.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        slow.push_back(fd);
+    }
+    const qint64 memoryBefore = kernelTcpMemory();
+    qint64 memoryHighest = memoryBefore;
+    const double setup = std::chrono::duration<double>(Clock::now() - start).count();
+    int answered = 0;
+    int asked = 0;
+    QStringList unanswered;  // when, in seconds since the first slow reader connected
+    Clock::time_point nextRead = Clock::now();
+    while (asked < 60) {
+        if (Clock::now() >= nextRead) {
+            char buffer[2048];
+            for (const int fd : slow)
+                ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            nextRead += 4s;
+        }
+        const double at = std::chrono::duration<double>(Clock::now() - start).count();
+        if (freshRequestAnswered(port))
+            ++answered;
+        else
+            unanswered.append(QString::number(at, 'f', 1) + u" s"_s);
+        ++asked;
+        memoryHighest = std::max(memoryHighest, kernelTcpMemory());
+        QTest::qSleep(150);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    int open = 0;
+    for (const int fd : slow) {
+        char byte;
+        const ssize_t count = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        open += count > 0 || (count < 0 && errno == EAGAIN) ? 1 : 0;
+        ::close(fd);
+    }
+    QFile tcpMem(u"/proc/sys/net/ipv4/tcp_mem"_s);
+    tcpMem.open(QIODevice::ReadOnly);
+    const qint64 pressurePages = tcpMem.readAll().simplified().split(' ').value(1).toLongLong();
+    std::printf("%d slow readers connected in %.1f s (%d still connected at the end): %d of %d "
+                "fresh requests answered by %.1f s (unanswered at: %s); kernel TCP memory "
+                "%lld MB once connected, %lld MB at most (pressure at %lld MB)\n",
+                int(slow.size()), setup, open, answered, asked, seconds,
+                qPrintable(unanswered.isEmpty() ? u"none"_s : unanswered.join(u", "_s)),
+                memoryBefore, memoryHighest,
+                pressurePages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024));
+}
+
+// 2000 connects in a row, each closed at once: how many waited for a SYN retransmit, which a
+// listen queue too short for the burst costs (one second each).
+void connectBurst(quint16 port)
+{
+    constexpr int connects = 2000;
+    int retransmitted = 0;
+    int failed = 0;
+    for (int i = 0; i < connects; ++i) {
+        const Clock::time_point start = Clock::now();
+        const int fd = connectFrom("127.0.0.3", port, 5s);
+        if (fd < 0) {
+            ++failed;
+            continue;
+        }
+        retransmitted += Clock::now() - start >= 500ms ? 1 : 0;
+        ::close(fd);
+    }
+    std::printf("%d connects in a row: %d waited for a SYN retransmit, %d failed\n", connects,
+                retransmitted, failed);
+}
+
+// The quillmoor-service program, under a 512 MB body, a silent connection, slow readers and a
+// burst of connects.
 void hostileClients()
 {
     QProcess service;
@@ -217,6 +364,10 @@ void hostileClients()
     QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 60000);
     std::printf("a connection that sends nothing is closed after %.2f s\n",
                 clock.elapsed() / 1000.0);
+    std::fflush(stdout);
+    slowReaders(quint16(base.port()));
+    std::fflush(stdout);
+    connectBurst(quint16(base.port()));
     service.terminate();
     service.waitForFinished();
 }

@@ -1,6 +1,7 @@
 // The resolver's reply decoding: the input's first line is the Content-Type, the rest the body.
 // Whatever it is, the result is nothing or an address starting with "http"; a UTF-8 JSON object
-// whose "url" is such an address always gives it back.
+// whose "url" is such an address always gives it back, and a body declared UTF-8 that is not
+// whole UTF-8 (a sequence cut off at its end, say) never gives one.
 #include "links/resolve_reply.h"
 
 #include <QJsonDocument>
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonValue url = json.object().value(u"url");
     if (json.isObject() && url.isString() && url.toString().startsWith(u"http")
         && addressFromReply("application/json; charset=utf-8", body) != url.toString()) {
+        std::abort();
+    }
+    if (addressFromReply("application/json; charset=utf-8", body)
+        && QString::fromUtf8(body).toUtf8() != body) {
         std::abort();
     }
     return 0;

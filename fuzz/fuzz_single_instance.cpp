@@ -1,7 +1,8 @@
 // libFuzzer target: the single instance's message (HandOverMessage) as the running app reads
 // it from whoever connects. The input's first byte sets the size of the pieces the rest arrives
 // in. Besides reading without a fault: read in pieces, a message comes out as read whole, never
-// past its end, and the texts of a complete one read back the same from their encoding.
+// past its end, and the texts of a complete one read back the same from their encoding, which
+// announces the receipt.
 #include "platform/hand_over_message.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(again.read(encoded) == encoded.size());
         require(again.state() == HandOverMessage::State::complete);
         require(again.texts() == whole.texts());
+        require(again.sendsReceipt());
     }
     return 0;
 }

@@ -2,10 +2,14 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QTcpSocket>
-#ifdef Q_OS_UNIX
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
-#endif
+#include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -46,42 +50,48 @@ QByteArray httpDate()
 
 } // namespace
 
-HttpConnection::HttpConnection(QTcpSocket *socket, const HttpLimits &limits,
-                               const HttpHandler &handler, QObject *parent)
-    : QObject(parent), m_socket(socket), m_limits(limits), m_handler(handler)
+HttpConnection::HttpConnection(int descriptor, const QHostAddress &client,
+                               const HttpLimits &limits, const HttpHandler &handler,
+                               QObject *parent)
+    : QObject(parent),
+      m_descriptor(descriptor),
+      m_client(client),
+      m_limits(limits),
+      m_handler(handler),
+      m_readable(descriptor, QSocketNotifier::Read),
+      m_writable(descriptor, QSocketNotifier::Write)
 {
-    m_socket->setParent(this);
-    // Qt's own buffer stops taking bytes from the system at this size, until they are read.
-    m_socket->setReadBufferSize(m_limits.maxHeadSize);
+    ::fcntl(m_descriptor, F_SETFL, ::fcntl(m_descriptor, F_GETFL) | O_NONBLOCK);
+#ifdef TCP_NOTSENT_LOWAT
+    // The system takes more of an answer only while it holds less than this unsent, instead
+    // of growing its buffer to megabytes for a client that reads slowly.
+    ::setsockopt(m_descriptor, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &m_limits.maxUnsent,
+                 sizeof m_limits.maxUnsent);
+#endif
+    m_writable.setEnabled(false);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::sent);
-    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        m_timer.stop();
-        m_phase = Phase::closing;
-        emit closed(this);
-        deleteLater();
-    });
+    connect(&m_readable, &QSocketNotifier::activated, this, &HttpConnection::receive);
+    connect(&m_writable, &QSocketNotifier::activated, this, &HttpConnection::writeOut);
     startWaiting();
-    readRequests();  // bytes may have come with the connection
 }
 
 HttpConnection::~HttpConnection()
 {
-    // The socket, deleted after this object's members, must not call back into it.
-    m_socket->disconnect(this);
+    if (m_descriptor >= 0) {
+        m_readable.setEnabled(false);
+        m_writable.setEnabled(false);
+        ::close(m_descriptor);
+    }
 }
 
 void HttpConnection::abort()
 {
-#ifdef Q_OS_UNIX
     // A reset at once: the system keeps none of what the client would not take, where a
     // plain close would leave it sending on.
     const linger reset{1, 0};
-    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-#endif
-    m_socket->abort();
+    ::setsockopt(m_descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    finish();
 }
 
 void HttpConnection::closeWhenAnswered()
@@ -93,8 +103,7 @@ void HttpConnection::closeWhenAnswered()
 
 bool HttpConnection::isAnswering(quint64 request) const
 {
-    return request == m_requests && m_phase == Phase::answering
-           && m_socket->state() == QAbstractSocket::ConnectedState;
+    return request == m_requests && m_phase == Phase::answering && m_descriptor >= 0;
 }
 
 void HttpConnection::respond(quint64 request, const HttpResponse &response)
@@ -104,23 +113,53 @@ void HttpConnection::respond(quint64 request, const HttpResponse &response)
     send(response, m_request.keepAlive && !response.close && !m_closeWhenAnswered);
 }
 
+// Reads what the client sent while there is room for a head; bytes past that stay in the
+// system's buffer, which holds the client back. The end of the client's stream means no more
+// requests: those read are still answered.
+void HttpConnection::receive()
+{
+    while (m_buffer.size() < m_limits.maxHeadSize) {
+        const qsizetype had = m_buffer.size();
+        m_buffer.resize(m_limits.maxHeadSize);
+        const ssize_t count = ::recv(m_descriptor, m_buffer.data() + had,
+                                     size_t(m_buffer.size() - had), 0);
+        m_buffer.resize(had + std::max<ssize_t>(count, 0));
+        if (count > 0 || (count < 0 && errno == EINTR))
+            continue;
+        if (count == 0)
+            m_inputEnded = true;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return abort();  // reset: the client has gone
+        break;
+    }
+    updateReading();
+    readRequests();
+}
+
+void HttpConnection::updateReading()
+{
+    m_readable.setEnabled(m_descriptor >= 0 && !m_inputEnded && m_phase != Phase::closing
+                          && m_buffer.size() < m_limits.maxHeadSize);
+}
+
 // Takes as many requests as have come, one at a time: each waits until the one before it is
-// answered and sent. Bytes past the head under way stay in the socket's bounded buffer, and
-// past that in the system's, which holds the client back.
+// answered and sent.
 void HttpConnection::readRequests()
 {
     if (m_reading)
         return;
     m_reading = true;
     while (m_phase == Phase::waiting) {
-        // Reading Qt's buffer dry also lets it take more from the system again.
-        if (m_buffer.size() < m_limits.maxHeadSize)
-            m_buffer += m_socket->read(m_limits.maxHeadSize - m_buffer.size());
-        if (m_buffer.isEmpty())
+        if (m_buffer.isEmpty()) {
+            if (m_inputEnded)
+                closeGracefully();
             break;
+        }
         const HttpHeadParse parse = parseRequestHead(m_buffer, m_limits.maxHeadSize);
         if (parse.state == HttpHeadParse::State::incomplete) {
-            if (m_timeout != Timeout::head)
+            if (m_inputEnded)
+                closeGracefully();  // the head can never be finished
+            else if (m_timeout != Timeout::head)
                 arm(Timeout::head);
             break;
         }
@@ -129,6 +168,7 @@ void HttpConnection::readRequests()
             break;
         }
         m_buffer.remove(0, parse.size);
+        updateReading();
         m_request = parse.head;
         m_phase = Phase::answering;
         arm(Timeout::none);
@@ -167,23 +207,46 @@ void HttpConnection::send(const HttpResponse &response, bool keepAlive)
     m_closeWhenAnswered = m_closeWhenAnswered || !keepAlive;
     if (hasBody && response.body.size() < 16 * 1024)
         head += response.body;  // one write, one packet
-    m_socket->write(head);
+    m_unsent.append(head);
     if (hasBody && response.body.size() >= 16 * 1024)
-        m_socket->write(response.body);
-    m_socket->flush();
-    sent();
+        m_unsent.append(response.body);  // shared with the handler's copy, not copied
+    writeOut();
 }
 
-// After each part of an answer has gone to the system: once all of it has, the connection
+// Gives the system as much of the answer as it takes; once all of it has gone, the connection
 // waits for the next request, or closes.
-void HttpConnection::sent()
+void HttpConnection::writeOut()
 {
-    if (m_phase != Phase::sending)
-        return;
-    if (m_socket->bytesToWrite() > 0) {
-        arm(Timeout::send);
+    bool progressed = false;
+    while (!m_unsent.isEmpty()) {
+        const QByteArray &part = m_unsent.first();
+        const ssize_t count = ::send(m_descriptor, part.constData() + m_sentOfFirst,
+                                     size_t(part.size() - m_sentOfFirst), MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (count < 0)
+            return abort();  // the client has gone
+        progressed = true;
+        m_sentOfFirst += count;
+        if (m_sentOfFirst == part.size()) {
+            m_unsent.removeFirst();
+            m_sentOfFirst = 0;
+        }
+    }
+    if (progressed)
+        m_lastProgress = Clock::now();
+    m_writable.setEnabled(!m_unsent.isEmpty());
+    if (!m_unsent.isEmpty()) {
+        if (progressed || m_timeout != Timeout::send)
+            arm(Timeout::send);
         return;
     }
+    if (m_phase == Phase::closing)
+        return finish();
+    if (m_phase != Phase::sending)
+        return;
     if (m_closeWhenAnswered)
         return closeGracefully();
     startWaiting();
@@ -193,17 +256,32 @@ void HttpConnection::sent()
 void HttpConnection::startWaiting()
 {
     m_phase = Phase::waiting;
-    m_waitingSince = std::chrono::steady_clock::now();
+    m_waitingSince = Clock::now();
     arm(Timeout::idle);
 }
 
+// Sends what is left, then closes; nothing more is read.
 void HttpConnection::closeGracefully()
 {
     m_phase = Phase::closing;
-    // Sends what is left, then closes; nothing more is read.
-    m_socket->disconnectFromHost();
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
-        arm(Timeout::send);
+    updateReading();
+    if (m_unsent.isEmpty())
+        return finish();
+    arm(Timeout::send);
+}
+
+void HttpConnection::finish()
+{
+    if (m_descriptor < 0)
+        return;
+    m_readable.setEnabled(false);
+    m_writable.setEnabled(false);
+    ::close(std::exchange(m_descriptor, -1));
+    m_timer.stop();
+    m_phase = Phase::closing;
+    m_unsent.clear();
+    emit closed(this);
+    deleteLater();
 }
 
 void HttpConnection::arm(Timeout timeout)

@@ -3,12 +3,14 @@
 #include "service/http_limits.h"
 #include "service/http_responder.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 
 class HttpConnection;
 
@@ -36,14 +38,25 @@ signals:
     void stopped();
 
 private:
-    void accept();
-    bool makeRoom();
+    // Gives each accepted connection's descriptor to the server (HttpConnection works on it),
+    // where QTcpServer would make a QTcpSocket of it.
+    class Listener : public QTcpServer {
+    public:
+        std::function<void(int)> accepted;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override { accepted(int(descriptor)); }
+    };
+
+    void accept(int descriptor);
+    bool makeRoom(const QHostAddress &client);
     void closed(HttpConnection *connection);
 
     HttpLimits m_limits;
     HttpHandler m_handler;
-    QTcpServer m_listener;
+    Listener m_listener;
     QList<HttpConnection *> m_connections;
+    QHash<QHostAddress, int> m_perClient;  // open connections by client address
     QTimer m_grace;
     bool m_stopping = false;
 };

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <sys/socket.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -52,10 +53,12 @@ struct EchoHandler {
     bool holding = false;
     std::vector<HttpResponder> held;
     QByteArray body;  // when not empty, the answer instead of the path
+    int asked = 0;    // requests handed to it
 
     HttpHandler handler()
     {
         return [this](const HttpRequestHead &request, HttpResponder responder) {
+            ++asked;
             if (holding)
                 held.push_back(responder);
             else
@@ -77,6 +80,10 @@ private slots:
     void newConnectionTakesTheLongestWaitingPlace();
     void newConnectionClosedWhenAllAreAnswered();
     void clientGoneIsNotWrittenTo();
+    void halfClosedClientIsAnswered_data();
+    void halfClosedClientIsAnswered();
+    void slowReadersLeaveRoom_data();
+    void slowReadersLeaveRoom();
     void stop_data();
     void stop();
 };
@@ -222,7 +229,8 @@ void TestHttpServer::newConnectionClosedWhenAllAreAnswered()
     }
 }
 
-// A client that leaves before its answer is ready is not waited on, nor written to.
+// A client that leaves (resets its connection) before its answer is ready is not waited on,
+// nor written to.
 void TestHttpServer::clientGoneIsNotWrittenTo()
 {
     EchoHandler echo;
@@ -234,10 +242,99 @@ void TestHttpServer::clientGoneIsNotWrittenTo()
     client->write(get("/a"));
     QTRY_COMPARE_WITH_TIMEOUT(int(echo.held.size()), 1, waitBound);
     QVERIFY(echo.held.front().isWaiting());
+    const linger reset{1, 0};
+    setsockopt(int(client->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     client->abort();
 
     QTRY_VERIFY_WITH_TIMEOUT(!echo.held.front().isWaiting(), waitBound);
     echo.held.front().respond(text("late"));  // nowhere to go: nothing happens
+}
+
+void TestHttpServer::halfClosedClientIsAnswered_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("later");  // answered once the client has closed its side
+    // Answers larger than the system takes at once, which were cut off at the client's close.
+    QTest::newRow("pipelined, answered at once") << 20 << false;
+    QTest::newRow("one, answered later") << 1 << true;
+    QTest::newRow("pipelined, answered later") << 3 << true;
+}
+
+// A client that closes its sending side after its requests (shutdown(SHUT_WR), as nc -N and
+// HTTP/1.0 clients do) has said it asks nothing more: it gets every answer, then the close.
+void TestHttpServer::halfClosedClientIsAnswered()
+{
+    QFETCH(int, requests);
+    QFETCH(bool, later);
+    EchoHandler echo;
+    echo.holding = later;
+    echo.body = QByteArray(256 * 1024, 'x');
+    HttpServer server(shortLimits(), echo.handler());
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    auto client = connectTo(server);
+    for (int i = 0; i < requests; ++i)
+        client->write(get("/" + QByteArray::number(i)));
+    QVERIFY(client->waitForBytesWritten(waitBound));
+    QCOMPARE(shutdown(int(client->socketDescriptor()), SHUT_WR), 0);
+    for (int i = 0; later && i < requests; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(int(echo.held.size()), i + 1, waitBound);
+        QVERIFY(echo.held.back().isWaiting());
+        echo.held.back().respond(text(echo.body));
+    }
+
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += client->readAll(),
+                              client->state() == QAbstractSocket::UnconnectedState),
+                             waitBound);
+    received += client->readAll();
+    const QList<HttpAnswer> answers = splitAnswers(received);
+    QCOMPARE(answers.size(), requests);
+    for (const HttpAnswer &answer : answers)
+        QCOMPARE(answer.body.size(), echo.body.size());
+}
+
+void TestHttpServer::slowReadersLeaveRoom_data()
+{
+    QTest::addColumn<QString>("newcomer");  // the address a new client comes from
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("another client") << u"127.0.0.1"_s << true;
+    QTest::newRow("the slow readers' own address") << u"127.0.0.2"_s << false;
+}
+
+// Slow readers from one address hold every connection, each with an answer under way that it
+// takes nothing of: a client from elsewhere still gets a place, taken from one of them, while
+// one more connection from their address, which holds more than its share, does not.
+void TestHttpServer::slowReadersLeaveRoom()
+{
+    QFETCH(QString, newcomer);
+    QFETCH(bool, answered);
+    EchoHandler echo;
+    echo.body = QByteArray(8 * 1024 * 1024, 'x');
+    HttpLimits limits = shortLimits();
+    limits.sendTimeout = 60s;  // the slow readers stay unless pushed out
+    HttpServer server(limits, echo.handler());
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(QHostAddress(u"127.0.0.2"_s)));
+        socket->setReadBufferSize(4096);
+        socket->connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(socket->waitForConnected(waitBound));
+        socket->write(get("/slow") + get("/slow"));
+        slow.push_back(std::move(socket));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(echo.asked, limits.maxConnections, waitBound);
+
+    const RawExchange exchanged = exchange(server.port(), get("/new", "Connection: close\r\n"),
+                                           waitBound, QHostAddress(newcomer));
+    QVERIFY(exchanged.closedByServer);
+    const QList<HttpAnswer> answers = splitAnswers(exchanged.received);
+    QCOMPARE(answers.size(), answered ? 1 : 0);
+    if (answered)
+        QCOMPARE(answers.first().body.size(), echo.body.size());
 }
 
 void TestHttpServer::stop_data()

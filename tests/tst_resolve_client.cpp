@@ -287,6 +287,15 @@ void TestLinkResolver::replies_data()
     QTest::newRow("malformed in the declared charset")
         << httpReply("200 OK", "application/json; charset=utf-8", cafeLatin1) << Delivery::whole
         << shortLink;
+    // The decoder kept the cut-off bytes for more to come, and read the rest as whole.
+    QTest::newRow("UTF-8 sequence cut off at the end")
+        << httpReply("200 OK", "application/json", usefulBody + "\xE2\x82") << Delivery::whole
+        << shortLink;
+    QTest::newRow("UTF-16 with an odd byte at the end")
+        << httpReply("200 OK", "application/json; charset=utf-16le",
+                     QByteArray(reinterpret_cast<const char *>(QString::fromUtf8(usefulBody).utf16()),
+                                usefulBody.size() * 2) + 'x')
+        << Delivery::whole << shortLink;
 
     QTest::newRow("refused") << QByteArray() << Delivery::refused << shortLink;
     QTest::newRow("closed before the body ends")

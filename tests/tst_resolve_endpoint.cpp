@@ -431,8 +431,10 @@ void TestResolveEndpoint::deadline()
     QTRY_COMPARE_WITH_TIMEOUT(standIn.openConnections(), 0, waitBound);
 }
 
-// One of two clients waiting for the same link leaves before the upstream answers: the other
-// is answered, the one gone is not written to, and the link is kept for later asks.
+// Three clients wait for the same link. One leaves (resets its connection) before the upstream
+// answers, and is not written to; one has closed its sending side after its request, which
+// only means it asks nothing more: it is answered, then the connection closes; the third is
+// answered. The link is kept for later asks.
 void TestResolveEndpoint::clientGoneBeforeTheAnswer()
 {
     RedirectStandIn standIn;
@@ -448,22 +450,31 @@ void TestResolveEndpoint::clientGoneBeforeTheAnswer()
     QVERIFY(leaving.waitForConnected(waitBound));
     leaving.write(request);
     QTRY_COMPARE_WITH_TIMEOUT(standIn.asked.size(), 1, waitBound);
+    QTcpSocket halfClosed;
     QTcpSocket staying;
-    staying.connectToHost(server.baseUrl().host(), server.baseUrl().port());
-    QVERIFY(staying.waitForConnected(waitBound));
-    staying.write(request);
-
-    // Half-closed, the leaving client still hears the server close its side, which it does
-    // once it has dropped the connection.
-    QSignalSpy closed(&leaving, &QTcpSocket::disconnected);
-    QCOMPARE(::shutdown(int(leaving.socketDescriptor()), SHUT_WR), 0);
-    QVERIFY(closed.wait(waitBound));
+    for (QTcpSocket *client : {&halfClosed, &staying}) {
+        client->connectToHost(server.baseUrl().host(), server.baseUrl().port());
+        QVERIFY(client->waitForConnected(waitBound));
+        client->write(request);
+        QVERIFY(client->waitForBytesWritten(waitBound));
+    }
+    QCOMPARE(::shutdown(int(halfClosed.socketDescriptor()), SHUT_WR), 0);
+    const linger reset{1, 0};
+    ::setsockopt(int(leaving.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    leaving.abort();
     standIn.release();
 
     QByteArray answer;
     QTRY_VERIFY_WITH_TIMEOUT((answer += staying.readAll()).contains(fullAddress.toUtf8()),
                              waitBound);
     QVERIFY(answer.startsWith("HTTP/1.1 200 "));
+    QByteArray halfClosedAnswer;
+    QTRY_VERIFY_WITH_TIMEOUT((halfClosedAnswer += halfClosed.readAll(),
+                              halfClosed.state() == QAbstractSocket::UnconnectedState),
+                             waitBound);
+    halfClosedAnswer += halfClosed.readAll();
+    QVERIFY(halfClosedAnswer.startsWith("HTTP/1.1 200 "));
+    QVERIFY(halfClosedAnswer.contains(fullAddress.toUtf8()));
     QCOMPARE(standIn.asked.size(), 1);
 
     QCOMPARE(ask(server, u"http://vm.tiktok.com/a"_s).body[u"url"].toString(), fullAddress);

@@ -81,7 +81,11 @@ sockaddr_un addressOf(const QString &path)
 class PlainClient {
 public:
     PlainClient() : m_fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~PlainClient() { close(m_fd); }
+    ~PlainClient()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
 
     bool connectTo(const QString &path)
     {
@@ -102,6 +106,13 @@ public:
         }
     }
     QByteArray received() const { return m_received; }
+    // Whether the app's answer has come, left unread.
+    bool hasAnswer() const
+    {
+        char byte;
+        return recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+    }
+    void closeNow() { close(std::exchange(m_fd, -1)); }
 
 private:
     int m_fd;
@@ -201,6 +212,8 @@ private slots:
     void obstacleAtTheSocketPath();
     void goneSocketFileIsMadeAgain_data();
     void goneSocketFileIsMadeAgain();
+    void doorFoundAfterTheFoldersChanged_data();
+    void doorFoundAfterTheFoldersChanged();
     void otherUsersAreDropped();
     void messageReadInAnyPieces_data();
     void messageReadInAnyPieces();
@@ -209,6 +222,8 @@ private slots:
     void answerComesFirst_data();
     void answerComesFirst();
     void abandonedHandOverIsNotTaken();
+    void takenOnlyOnceHeard_data();
+    void takenOnlyOnceHeard();
     void stalledClientIsClosed_data();
     void stalledClientIsClosed();
     void connectionsInterleave();
@@ -259,7 +274,7 @@ void TestSingleInstance::handOverDelivers()
     auto delivered = handOverFromElsewhere(arguments);
     QTRY_VERIFY_WITH_TIMEOUT(isReady(delivered), 30000);
     QCOMPARE(delivered.get(), InstanceDoor::Delivery::taken);
-    QCOMPARE(arrived.count(), 1);
+    QTRY_COMPARE(arrived.count(), 1);  // once the receipt has come
     QCOMPARE(arrived.first().first().toStringList(), arguments);
 }
 
@@ -330,7 +345,10 @@ void TestSingleInstance::runtimeFolder_data()
 
     QTest::newRow("the user's own") << u"%/runtime"_s << u"runtime"_s << Folder::sound << true;
     QTest::newRow("none") << QString() << QString() << Folder::missing << false;
-    QTest::newRow("missing") << u"%/runtime"_s << QString() << Folder::missing << false;
+    // Made, as Qt's own runtime-folder code would make it later.
+    QTest::newRow("missing") << u"%/runtime"_s << QString() << Folder::missing << true;
+    QTest::newRow("missing, its parent too") << u"%/gone/runtime"_s << QString() << Folder::missing
+                                             << false;
     QTest::newRow("relative") << u"runtime"_s << u"runtime"_s << Folder::sound << false;
     QTest::newRow("open to others") << u"%/runtime"_s << u"runtime"_s << Folder::openToOthers << false;
     QTest::newRow("another user's") << u"%/runtime"_s << u"runtime"_s << Folder::anotherUsers << false;
@@ -461,6 +479,52 @@ void TestSingleInstance::goneSocketFileIsMadeAgain()
     verifyServes(*instance);
 }
 
+void TestSingleInstance::doorFoundAfterTheFoldersChanged_data()
+{
+    QTest::addColumn<bool>("runtimeAtFirst");  // whether the runtime directory is there at first
+    // Its parent missing, the runtime directory cannot be made: the first start takes the
+    // temporary folder. Then it appears (logind, or Qt's code in a process of the user's).
+    QTest::newRow("runtime directory made after the first start") << false;
+    // The first start took it; then it goes, for good (logind after the last session).
+    QTest::newRow("runtime directory removed while it runs") << true;
+}
+
+// Whatever becomes of the runtime directory after the first start chose its door, a later start
+// finds that instance, and never becomes a second one.
+void TestSingleInstance::doorFoundAfterTheFoldersChanged()
+{
+    QFETCH(bool, runtimeAtFirst);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    EnvironmentChange environment;
+    environment.set("TMPDIR", QFile::encodeName(scratch.path()));
+    const QString parent = scratch.filePath(u"session"_s);
+    const QString runtime = parent + u"/runtime"_s;
+    environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const auto makeRuntime = [&] {
+        return QDir().mkpath(runtime) && chmod(QFile::encodeName(runtime).constData(), 0700) == 0;
+    };
+    if (runtimeAtFirst)
+        QVERIFY(makeRuntime());
+
+    const auto instance = openInstance();
+    QVERIFY(instance);
+    QCOMPARE(instance->path().startsWith(runtime), runtimeAtFirst);
+    if (runtimeAtFirst)
+        QVERIFY(QDir(parent).removeRecursively());
+    else
+        QVERIFY(makeRuntime());
+
+    QSignalSpy arrived(instance.get(), &SingleInstance::argumentsArrived);
+    const QStringList arguments{u"quillmoor"_s, u"https://youtu.be/later"_s};
+    auto status = std::async(std::launch::async,
+                             [arguments] { return InstanceDoor().handOverOrOpen(arguments); });
+    QTRY_VERIFY_WITH_TIMEOUT(status.wait_for(0s) == std::future_status::ready, 30000);
+    QCOMPARE(status.get(), std::optional(0));
+    QTRY_COMPARE(arrived.count(), 1);
+    QCOMPARE(arrived.first().first().toStringList(), arguments);
+}
+
 // A connection is taken only from this user: others could reach the socket were its folder
 // open, or through a descriptor passed on.
 void TestSingleInstance::otherUsersAreDropped()
@@ -560,19 +624,20 @@ void TestSingleInstance::badMessagesAreDropped()
 
 void TestSingleInstance::answerComesFirst_data()
 {
-    QTest::addColumn<bool>("afterTaken");  // the bytes follow once the app took the message
+    QTest::addColumn<bool>("afterAnswer");  // the bytes follow once the answer has come
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("a stray byte once taken") << true << QByteArray("x");
-    QTest::newRow("a second message once taken")
-        << true << framed(jsonOf({u"quillmoor"_s, u"https://youtu.be/second"_s}));
+    QTest::newRow("the receipt") << true << HandOverMessage::receipt.toByteArray();
+    QTest::newRow("a second message after the answer")
+        << true << HandOverMessage::encode({u"quillmoor"_s, u"https://youtu.be/second"_s});
     QTest::newRow("bytes right behind it") << false << QByteArray("trailing");
 }
 
-// Once a message is complete, the app has taken it and says so: bytes after it never turn the
-// answer into "failed", as a stray byte did when it arrived before the queued "ok" went out.
+// Once a message is complete, the app says so before anything else: bytes after it never turn
+// the answer into "failed", as a stray byte did when it arrived before the queued "ok" went
+// out. The first of them is the receipt; the rest are never read.
 void TestSingleInstance::answerComesFirst()
 {
-    QFETCH(bool, afterTaken);
+    QFETCH(bool, afterAnswer);
     QFETCH(QByteArray, after);
     const auto instance = openInstance();
     QVERIFY(instance);
@@ -581,9 +646,9 @@ void TestSingleInstance::answerComesFirst()
 
     PlainClient client;
     QVERIFY(client.connectTo(instance->path()));
-    if (afterTaken) {
+    if (afterAnswer) {
         client.send(HandOverMessage::encode(arguments));
-        QTRY_COMPARE(arrived.count(), 1);
+        QTRY_VERIFY(client.hasAnswer());
         client.send(after);
     } else {
         client.send(HandOverMessage::encode(arguments) + after);
@@ -607,6 +672,57 @@ void TestSingleInstance::abandonedHandOverIsNotTaken()
     }
     // Taken after the abandoned one, which would arrive first.
     verifyServes(*instance);
+}
+
+enum class Ending { receipt, closedAfterReading, closedUnread, silent };
+
+void TestSingleInstance::takenOnlyOnceHeard_data()
+{
+    QTest::addColumn<bool>("older");     // a sender from before the receipt
+    QTest::addColumn<Ending>("ending");  // what it does once the answer has come
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("receipt") << false << Ending::receipt << true;
+    // Gave up waiting just as the answer came, and said it failed: the app took it anyway.
+    QTest::newRow("gave up, closed with the answer unread")
+        << false << Ending::closedUnread << false;
+    QTest::newRow("gave up, connection still open") << false << Ending::silent << false;
+    QTest::newRow("read the answer, closed without the receipt")
+        << false << Ending::closedAfterReading << false;
+    QTest::newRow("older sender, closed after the answer")
+        << true << Ending::closedAfterReading << true;
+}
+
+// The app takes a command line only once its sender has heard "ok": a sender that gave up
+// waiting first has told its user it failed.
+void TestSingleInstance::takenOnlyOnceHeard()
+{
+    QFETCH(bool, older);
+    QFETCH(Ending, ending);
+    QFETCH(bool, taken);
+    const auto instance = openInstance(300ms);
+    QVERIFY(instance);
+    QSignalSpy arrived(instance.get(), &SingleInstance::argumentsArrived);
+    const QStringList arguments{u"quillmoor"_s, u"https://youtu.be/first"_s};
+
+    PlainClient client;
+    QVERIFY(client.connectTo(instance->path()));
+    client.send(older ? framed(jsonOf(arguments)) : HandOverMessage::encode(arguments));
+    QTRY_VERIFY(client.hasAnswer());
+    if (ending == Ending::receipt || ending == Ending::closedAfterReading)
+        QVERIFY(!client.readUntilClosed());
+    if (ending == Ending::receipt)
+        client.send(HandOverMessage::receipt.toByteArray());
+    if (ending == Ending::silent)
+        QTRY_VERIFY_WITH_TIMEOUT(client.readUntilClosed(), 20000);  // dropped past the patience
+    client.closeNow();
+
+    if (taken) {
+        QTRY_COMPARE(arrived.count(), 1);
+        QCOMPARE(arrived.first().first().toStringList(), arguments);
+    }
+    verifyServes(*instance);
+    QCOMPARE(arrived.count(), taken ? 2 : 1);
 }
 
 void TestSingleInstance::stalledClientIsClosed_data()
@@ -644,7 +760,7 @@ void TestSingleInstance::connectionsInterleave()
     QList<QStringList> expected;
     for (int i = 0; i < 8; ++i) {
         expected.append({u"quillmoor"_s, u"https://youtu.be/client%1"_s.arg(i)});
-        messages.append(framed(jsonOf(expected.last())));
+        messages.append(HandOverMessage::encode(expected.last()));
         clients.push_back(std::make_unique<QLocalSocket>());
         clients.back()->connectToServer(instance->path());
         QVERIFY(clients.back()->waitForConnected(10000));
@@ -658,6 +774,11 @@ void TestSingleInstance::connectionsInterleave()
     for (int i = 7; i >= 0; --i) {
         clients[i]->write(messages[i].sliced(3 + i));
         clients[i]->flush();
+    }
+
+    for (const auto &client : clients) {
+        QTRY_COMPARE(client->bytesAvailable(), HandOverMessage::acknowledgement.size());
+        client->write(HandOverMessage::receipt.data(), HandOverMessage::receipt.size());
     }
 
     QTRY_COMPARE(arrived.count(), 8);

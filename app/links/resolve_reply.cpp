@@ -38,7 +38,8 @@ QStringConverter::Encoding bodyEncoding(const QByteArray &contentType)
 std::optional<QString> addressFromReply(const QByteArray &contentType, const QByteArray &body)
 {
     const QStringConverter::Encoding encoding = bodyEncoding(contentType);
-    QStringDecoder decoder(encoding);
+    // Stateless: a sequence cut off at the body's end is an error, not kept for more bytes.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;

@@ -28,7 +28,7 @@ std::optional<QStringList> textsOf(const QByteArray &json)
 QByteArray HandOverMessage::encode(const QStringList &texts)
 {
     const QByteArray json =
-        QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact);
+        QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact) + '\n';
     QByteArray message(headerSize, '\0');
     qToBigEndian<quint32>(quint32(json.size()), message.data());
     return message + json;
@@ -59,6 +59,7 @@ qsizetype HandOverMessage::read(QByteArrayView bytes)
             const std::optional<QStringList> texts = textsOf(m_received);
             m_state = texts ? State::complete : State::invalid;
             m_texts = texts.value_or(QStringList());
+            m_sendsReceipt = m_received.endsWith('\n');
             m_received.clear();
         }
     }

@@ -81,6 +81,8 @@ InstanceDoor::InstanceDoor()
         m_error = folder.errorString();
     else
         *this = InstanceDoor(folder.path() + u"/socket"_s);
+    for (const QString &other : folder.elsewhere())
+        m_elsewhere.append(other + u"/socket"_s);
 }
 
 InstanceDoor::InstanceDoor(QString path) : m_path(std::move(path))
@@ -94,6 +96,7 @@ InstanceDoor::InstanceDoor(QString path) : m_path(std::move(path))
 InstanceDoor::InstanceDoor(InstanceDoor &&other) noexcept
     : m_path(std::move(other.m_path)),
       m_error(std::move(other.m_error)),
+      m_elsewhere(std::move(other.m_elsewhere)),
       m_listener(std::exchange(other.m_listener, -1)),
       m_device(other.m_device),
       m_inode(other.m_inode)
@@ -106,6 +109,7 @@ InstanceDoor &InstanceDoor::operator=(InstanceDoor &&other) noexcept
         close();
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
+        m_elsewhere = std::move(other.m_elsewhere);
         m_listener = std::exchange(other.m_listener, -1);
         m_device = other.m_device;
         m_inode = other.m_inode;
@@ -188,6 +192,10 @@ InstanceDoor::Delivery InstanceDoor::handOver(const QStringList &arguments,
         m_error = u"it answered something other than \"ok\""_s;
         return Delivery::refused;
     }
+    // The instance takes the command line only with this; one older than the receipt has
+    // taken it already, and closed the connection.
+    ::send(socket.fd(), HandOverMessage::receipt.data(), size_t(HandOverMessage::receipt.size()),
+           MSG_NOSIGNAL);
     return Delivery::taken;
 }
 
@@ -266,6 +274,21 @@ std::optional<int> InstanceDoor::handOverOrOpen(const QStringList &arguments)
         return refused();
     case Delivery::noInstance:
         break;
+    }
+    // An instance started while the environment's folders were otherwise listens elsewhere.
+    // (Two starts that choose different places at the same moment, as the runtime directory
+    // appears between them, can still both open a door: each holds only its own folder's lock.)
+    for (const QString &path : std::as_const(m_elsewhere)) {
+        InstanceDoor other(path);
+        switch (other.handOver(arguments)) {
+        case Delivery::taken:
+            return 0;
+        case Delivery::refused:
+            m_error = other.errorString();
+            return refused();
+        case Delivery::noInstance:
+            break;
+        }
     }
     switch (open()) {
     case Opening::opened:

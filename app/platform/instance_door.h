@@ -20,7 +20,8 @@ public:
     static constexpr std::chrono::milliseconds defaultTimeout{10000};
 
     // The door in the user's runtime folder; without a path, and with errorString() saying
-    // why, when there is no such folder.
+    // why, when there is no such folder. handOverOrOpen() also looks for an instance at the
+    // door in the other place a runtime folder may be (RuntimeFolder::elsewhere()).
     InstanceDoor();
     // A door at `path`, in a folder that open() makes or checks as RuntimeFolder does.
     explicit InstanceDoor(QString path);
@@ -51,8 +52,8 @@ public:
     // removed or replaced it.
     bool isInPlace() const;
 
-    // What a start does first: hands its command line to the running instance, or opens the
-    // door when none runs. The exit status when this start ends here: 0 when handed over, 1
+    // What a start does first: hands its command line to the running instance, wherever an
+    // earlier start opened the door, or opens the door when none runs. The exit status when this start ends here: 0 when handed over, 1
     // when an instance runs but did not take it (said on standard error). Nothing when the
     // start goes on as the app: with the door open, or without a single instance (also said).
     std::optional<int> handOverOrOpen(const QStringList &arguments);
@@ -62,6 +63,7 @@ private:
 
     QString m_path;
     QString m_error;
+    QStringList m_elsewhere;  // other doors an earlier start may have opened
     int m_listener = -1;
     // The socket file's identity when this door made it.
     dev_t m_device = 0;

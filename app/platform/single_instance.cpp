@@ -36,6 +36,7 @@ bool isThisUser(int connection)
 
 void drop(QLocalSocket *socket)
 {
+    socket->disconnect();
     socket->abort();
     socket->deleteLater();
 }
@@ -105,13 +106,22 @@ void SingleInstance::serve(int connection)
     }
     socket->setReadBufferSize(readChunk);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    // A connection that never completes its message would otherwise be kept for ever.
+    // A connection that never completes its message, or never confirms the answer, would
+    // otherwise be kept for ever.
     auto *patience = new QTimer(socket);
     patience->setSingleShot(true);
     connect(patience, &QTimer::timeout, socket, [socket] { drop(socket); });
     patience->start(m_patience);
+    const auto take = [this, socket, patience](const QStringList &arguments) {
+        socket->disconnect(this);
+        patience->stop();
+        socket->disconnectFromServer();
+        emit argumentsArrived(arguments);
+    };
     connect(socket, &QLocalSocket::readyRead, this,
-            [this, socket, patience, message = HandOverMessage()]() mutable {
+            [this, socket, patience, take, message = HandOverMessage()]() mutable {
+                if (message.state() == HandOverMessage::State::complete)
+                    return take(message.texts());  // the receipt
                 while (message.wanted() > 0 && socket->bytesAvailable() > 0)
                     message.read(socket->read(message.wanted()));
                 switch (message.state()) {
@@ -123,19 +133,21 @@ void SingleInstance::serve(int connection)
                 case HandOverMessage::State::complete:
                     break;
                 }
-                // The answer goes out at once, and nothing more is read here. A start that has
-                // given up waiting has said it failed: its command line is not taken.
-                const QStringList arguments = message.texts();
-                disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-                delete patience;
+                // The answer goes out at once. A start that has given up waiting has said it
+                // failed: it writes no receipt, or has gone before the answer could be written.
                 socket->write(HandOverMessage::acknowledgement.data(),
                               HandOverMessage::acknowledgement.size());
                 if (!socket->flush()) {
                     drop(socket);
                     return;
                 }
-                socket->disconnectFromServer();
-                emit argumentsArrived(arguments);
+                patience->start(m_patience);
+                if (socket->bytesAvailable() > 0)
+                    return take(message.texts());
+                if (!message.sendsReceipt()) {
+                    connect(socket, &QLocalSocket::disconnected, this,
+                            [take, arguments = message.texts()] { take(arguments); });
+                }
             });
 }
 
@@ -144,7 +156,15 @@ void SingleInstance::reopenWhenGone()
     if (m_door.isInPlace())
         return;
     m_incoming.reset();
-    const InstanceDoor::Opening opening = m_door.open();
+    InstanceDoor::Opening opening = m_door.open();
+    if (opening == InstanceDoor::Opening::failed) {
+        // Its folder is gone for good (logind removed the runtime directory, say): the door
+        // opens where a later start now looks first.
+        InstanceDoor moved;
+        if (moved.path() != m_door.path()
+            && (opening = moved.open()) == InstanceDoor::Opening::opened)
+            m_door = std::move(moved);
+    }
     if (opening != InstanceDoor::Opening::opened) {
         qWarning().noquote() << u"quillmoor: single instance: the door cannot be opened again: %1"_s.arg(
             opening == InstanceDoor::Opening::taken ? u"another instance took it"_s

@@ -3,9 +3,11 @@
 #include <QTcpSocket>
 #include <QTest>
 
-RawExchange exchange(quint16 port, const QByteArray &request, int waitMs)
+RawExchange exchange(quint16 port, const QByteArray &request, int waitMs, const QHostAddress &from)
 {
     QTcpSocket socket;
+    if (!from.isNull())
+        socket.bind(from);
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(waitMs))
         return {};

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 
 // HTTP/1.1 by hand over loopback: to send what no proper client would, and to see every byte
@@ -13,9 +14,11 @@ struct RawExchange {
     bool closedByServer = false;  // false: still open when the wait ran out
 };
 
-// Connects to 127.0.0.1:<port>, writes `request` (as far as the server takes it), and reads
-// until the server closes the connection, for at most `waitMs`.
-RawExchange exchange(quint16 port, const QByteArray &request, int waitMs);
+// Connects to 127.0.0.1:<port> (from `from`, another address of 127/8, when given), writes
+// `request` (as far as the server takes it), and reads until the server closes the connection,
+// for at most `waitMs`.
+RawExchange exchange(quint16 port, const QByteArray &request, int waitMs,
+                     const QHostAddress &from = {});
 
 struct HttpAnswer {
     int status = 0;
