@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     std::optional<ProgramStart> start;
     if (std::optional<LaunchRequest> request = readCommandLine(argc, argv)) {
         start.emplace(ProgramStart{std::move(*request), InstanceDoor()});
-        if (const std::optional<int> status = start->door.handOverOrOpen(argumentsOf(argc, argv)))
+        if (const std::optional<int> status = start->door.handOverOrOpen(handOverArguments(argc, argv)))
             return *status;
     }
 

@@ -342,7 +342,11 @@ void TestNotify::clickRunsTapHandler()
 
     auto notify = makeNotify(at("2025-01-05T17:59:59.800+01:00"));
     int taps = 0;
-    notify->onNotificationTap = [&taps] { ++taps; };
+    QString token;
+    notify->onNotificationTap = [&](const QString &activationToken) {
+        ++taps;
+        token = activationToken;
+    };
     if (reminder)
         QCoro::waitFor(notify->weekly(true, u"Sunday"_s, u"Share your links"_s));
     else
@@ -355,6 +359,7 @@ void TestNotify::clickRunsTapHandler()
     m_server->click(id + 1);          // not a notification of ours
     m_server->click(id);
     QTRY_COMPARE(taps, 1);
+    QCOMPARE(token, u"token-%1"_s.arg(id));  // the server's token for the click goes along
     settle();
     QCOMPARE(taps, 1);
 }
@@ -396,7 +401,7 @@ void TestNotify::serverStartedLaterIsFoundByNextCall()
     m_server.reset();
     auto notify = makeNotify(at("2025-01-02T10:00:00+01:00"));
     int taps = 0;
-    notify->onNotificationTap = [&taps] { ++taps; };
+    notify->onNotificationTap = [&taps](const QString &) { ++taps; };
     QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QCOMPARE(QCoro::waitFor(notify->requestPermission()), false);
 

@@ -28,6 +28,26 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// main's argc and argv for `arguments`.
+class MainArguments {
+public:
+    explicit MainArguments(const QStringList &arguments)
+    {
+        for (const QString &argument : arguments)
+            m_texts.push_back(argument.toLocal8Bit());
+        for (QByteArray &text : m_texts)
+            m_pointers.push_back(text.data());
+        argc = int(m_pointers.size());
+    }
+
+    char **argv() { return m_pointers.data(); }
+    int argc = 0;
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<char *> m_pointers;
+};
+
 // Whom tests that need another user act as (nobody); only root can.
 constexpr uid_t anotherUser = 65534;
 
@@ -229,6 +249,8 @@ private slots:
     void connectionsInterleave();
     void launchArguments_data();
     void launchArguments();
+    void activationHandedOver_data();
+    void activationHandedOver();
     void commandLineLeftToTheApp_data();
     void commandLineLeftToTheApp();
 
@@ -852,19 +874,56 @@ void TestSingleInstance::commandLineLeftToTheApp()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, read);
-    std::vector<QByteArray> texts;
-    std::vector<char *> argv;
-    for (const QString &argument : std::as_const(arguments))
-        texts.push_back(argument.toLocal8Bit());
-    for (QByteArray &text : texts)
-        argv.push_back(text.data());
-    int argc = int(argv.size());
+    MainArguments main(arguments);
 
-    const std::optional<LaunchRequest> request = readCommandLine(argc, argv.data());
+    const std::optional<LaunchRequest> request = readCommandLine(main.argc, main.argv());
 
     QCOMPARE(request.has_value(), read);
     if (read)
         QCOMPARE(*request, parseLaunchArguments(arguments));
+}
+
+void TestSingleInstance::activationHandedOver_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("xdgToken");
+    QTest::addColumn<QString>("startupId");
+
+    const QString link = u"https://youtu.be/dQw4w9WgXcQ"_s;
+    const QString id = u"openbox-1234-host-quillmoor-0_TIME5678"_s;
+    QTest::newRow("none") << QStringList{u"quillmoor"_s, link} << QString() << QString();
+    QTest::newRow("Wayland") << QStringList{u"quillmoor"_s, link} << u"wl-token-1"_s << QString();
+    QTest::newRow("X11") << QStringList{u"quillmoor"_s, u"--paste"_s} << QString() << id;
+    QTest::newRow("both, before texts after --")
+        << QStringList{u"quillmoor"_s, u"--"_s, u"--queue"_s, link} << u"wl token"_s << id;
+}
+
+// A later start hands its activation token and startup id over with its command line, which
+// reads as before.
+void TestSingleInstance::activationHandedOver()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, xdgToken);
+    QFETCH(QString, startupId);
+    const auto setOrUnset = [](const char *name, const QString &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    };
+    setOrUnset("XDG_ACTIVATION_TOKEN", xdgToken);
+    setOrUnset("DESKTOP_STARTUP_ID", startupId);
+    MainArguments main(arguments);
+
+    const QStringList handedOver = handOverArguments(main.argc, main.argv());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    qunsetenv("DESKTOP_STARTUP_ID");
+
+    const LaunchRequest request = parseLaunchArguments(handedOver);
+    const LaunchRequest plain = parseLaunchArguments(arguments);
+    QCOMPARE(request.texts, plain.texts);
+    QCOMPARE(request.screen, plain.screen);
+    QCOMPARE(request.activation, (ActivationToken{xdgToken, startupId}));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

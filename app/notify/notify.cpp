@@ -125,11 +125,11 @@ void Notify::endTurn()
     emit turnFree();
 }
 
-void Notify::onClicked(uint serverId)
+void Notify::onClicked(uint serverId, const QString &activationToken)
 {
     const bool ours = m_serverIds.key(serverId) != 0;
     if (ours && onNotificationTap)
-        onNotificationTap();
+        onNotificationTap(activationToken);
 }
 
 void Notify::onClosed(uint serverId)

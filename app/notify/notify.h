@@ -52,8 +52,9 @@ public:
     // When the Sunday reminder is next posted; nothing when it is off.
     std::optional<QDateTime> weeklyDue() const { return m_weekly.next(); }
 
-    // Run when the user clicks a notification of the app.
-    std::function<void()> onNotificationTap;
+    // Run when the user clicks a notification of the app, with the activation token the
+    // server gave for the click (empty when none).
+    std::function<void(const QString &activationToken)> onNotificationTap;
 
 signals:
     // The turn of takeTurn() is free again.
@@ -68,7 +69,7 @@ private:
     // endTurn().
     QCoro::Task<> takeTurn();
     void endTurn();
-    void onClicked(uint serverId);
+    void onClicked(uint serverId, const QString &activationToken);
     void onClosed(uint serverId);
 
     DesktopNotifications m_service;

@@ -27,6 +27,8 @@ DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject *parent)
                   SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(service, objectPath, interface, u"NotificationClosed"_s, this,
                   SLOT(onNotificationClosed(uint, uint)));
+    m_bus.connect(service, objectPath, interface, u"ActivationToken"_s, this,
+                  SLOT(onActivationToken(uint, QString)));
 }
 
 QCoro::Task<QDBusMessage> DesktopNotifications::call(QString method, QVariantList arguments)
@@ -75,11 +77,18 @@ QCoro::Task<> DesktopNotifications::close(uint id)
 
 void DesktopNotifications::onActionInvoked(uint id, const QString &actionKey)
 {
+    const QString token = m_activationTokens.take(id);
     if (actionKey == defaultAction)
-        emit clicked(id);
+        emit clicked(id, token);
+}
+
+void DesktopNotifications::onActivationToken(uint id, const QString &token)
+{
+    m_activationTokens.insert(id, token);
 }
 
 void DesktopNotifications::onNotificationClosed(uint id, uint /* reason */)
 {
+    m_activationTokens.remove(id);
     emit closed(id);
 }

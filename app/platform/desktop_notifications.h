@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -26,17 +27,21 @@ public:
     QCoro::Task<> close(uint id);
 
 signals:
-    // The user clicked (invoked the default action of) notification `id`.
-    void clicked(uint id);
+    // The user clicked (invoked the default action of) notification `id`. Servers that follow
+    // the user's action with an activation token (an xdg-activation token on Wayland, a startup
+    // id on X11) give it first; else it is empty.
+    void clicked(uint id, const QString &activationToken);
     // Notification `id` is gone: expired, dismissed or closed.
     void closed(uint id);
 
 private slots:
     void onActionInvoked(uint id, const QString &actionKey);
     void onNotificationClosed(uint id, uint reason);
+    void onActivationToken(uint id, const QString &token);
 
 private:
     QCoro::Task<QDBusMessage> call(QString method, QVariantList arguments);
 
     QDBusConnection m_bus;
+    QHash<uint, QString> m_activationTokens;  // given before their click, by notification
 };

@@ -7,6 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString activationTokenOption = u"activation-token"_s;
+const QString startupIdOption = u"startup-id"_s;
+
 // One description of the command line, for the process's own and for the handed-over ones.
 void describe(QCommandLineParser &parser)
 {
@@ -15,6 +18,12 @@ void describe(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption({u"paste"_s, u"Paste the copied link and play it."_s});
     parser.addOption({u"queue"_s, u"Show the play queue."_s});
+    // Only ever written by a later start for the running instance.
+    for (const QString &name : {activationTokenOption, startupIdOption}) {
+        QCommandLineOption option(name, QString(), u"token"_s);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     parser.addPositionalArgument(u"links"_s,
                                  u"Links to play, or any text holding them."_s,
                                  u"[links...]"_s);
@@ -22,7 +31,8 @@ void describe(QCommandLineParser &parser)
 
 LaunchRequest requestOf(const QCommandLineParser &parser)
 {
-    LaunchRequest request{parser.positionalArguments(), {}};
+    LaunchRequest request{parser.positionalArguments(), {},
+                          {parser.value(activationTokenOption), parser.value(startupIdOption)}};
     // In the order given, so that the last of the two options decides.
     for (const QString &option : parser.optionNames()) {
         if (option == u"paste")
@@ -49,6 +59,21 @@ QStringList argumentsOf(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+QStringList handOverArguments(int argc, char *argv[])
+{
+    QStringList arguments = argumentsOf(argc, argv);
+    if (arguments.isEmpty())
+        return arguments;
+    const std::pair<QString, const char *> tokens[] = {
+        {activationTokenOption, "XDG_ACTIVATION_TOKEN"}, {startupIdOption, "DESKTOP_STARTUP_ID"}};
+    for (const auto &[option, variable] : tokens) {
+        const QString token = qEnvironmentVariable(variable);
+        if (!token.isEmpty())
+            arguments.insert(1, u"--%1=%2"_s.arg(option, token));
+    }
     return arguments;
 }
 

@@ -6,11 +6,22 @@
 
 class QCoreApplication;
 
+// What the desktop gave a start of the program to show that the user asked for it, so that
+// the window it brings forward may take the focus: on Wayland an xdg-activation token
+// (XDG_ACTIVATION_TOKEN), on X11 a startup id (DESKTOP_STARTUP_ID). Empty when none was given.
+struct ActivationToken {
+    QString xdgToken;
+    QString startupId;
+
+    bool operator==(const ActivationToken &) const = default;
+};
+
 // What a start of the program asks of the app: texts to share into it, and a screen to show.
 struct LaunchRequest {
     QStringList texts;  // the positional arguments: links, or any text holding them
     QString screen;     // the path of the screen to show: "/paste" for --paste, "/queue" for
                         // --queue, the last of them winning; empty for none
+    ActivationToken activation;  // what a later start handed over with its command line
 
     bool operator==(const LaunchRequest &) const = default;
 };
@@ -21,6 +32,10 @@ LaunchRequest parseLaunchArguments(const QStringList &arguments);
 
 // main's argc and argv as texts, as QCoreApplication::arguments() gives them.
 QStringList argumentsOf(int argc, char *argv[]);
+// What a later start hands over: its arguments, with the activation token and the startup id of
+// its environment as options of their own right after the program name. An instance that does
+// not know them drops them as unknown options.
+QStringList handOverArguments(int argc, char *argv[]);
 
 // This process's command line (main's argc and argv), read before any application object
 // exists. --help and --version, which need neither a display nor the web engine, are answered

@@ -6,7 +6,7 @@ import Quillmoor
 
 ApplicationWindow {
     id: window
-    title: "Quillmoor"
+    title: App.windowTitle
     width: 960
     height: 760
     minimumWidth: 360

@@ -3,6 +3,7 @@
 #include "bridges/widgets_bridge.h"
 #include "notify/notify.h"
 #include "platform/clipboard.h"
+#include "platform/window_activation.h"
 #include "player/player_state.h"
 #include "screens/history_state.h"
 #include "screens/home_state.h"
@@ -55,6 +56,7 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
     // Leaving the player (back, home, stop) ends what it played, whatever its page says last;
     // a screen pushed over it leaves it be.
+    connect(&m_router, &Router::stackChanged, this, &QuillmoorApp::windowTitleChanged);
     connect(&m_router, &Router::stackChanged, this, [this] {
         if (m_router.stack().contains(Router::Route::Player))
             return;
@@ -64,10 +66,10 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
         }
     });
     const QPointer<QuillmoorApp> self(this);
-    m_notify.onNotificationTap = [self] {
+    m_notify.onNotificationTap = [self](const QString &activationToken) {
         if (!self)
             return;
-        self->bringWindowForward();
+        self->bringWindowForward(desktopActivationToken(activationToken));
         self->m_router.showPlayer();
     };
     m_bridge.onRoute = [self](const QString &path) {
@@ -142,6 +144,7 @@ PlayerState *QuillmoorApp::playerState(QQuickItem *view)
     m_players.append(player);
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
     connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
+    connect(player, &PlayerState::titleChanged, this, &QuillmoorApp::windowTitleChanged);
     m_controls.setPlayer(player);
     connect(player, &PlayerState::changed, &m_shortcuts, &Shortcuts::playerChanged);
     connect(player, &QObject::destroyed, &m_shortcuts, &Shortcuts::playerChanged,
@@ -186,20 +189,27 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
             Qt::SingleShotConnection);
 }
 
-void QuillmoorApp::bringWindowForward()
+void QuillmoorApp::bringWindowForward(const ActivationToken &token)
 {
     if (!m_window)
         return;
     m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
-    m_window->requestActivate();
+    activateWindow(*m_window, token);
 }
 
 void QuillmoorApp::quit()
 {
     if (m_window)
         m_window->close();
+}
+
+QString QuillmoorApp::windowTitle() const
+{
+    const PlayerState *shown = m_router.top() == Router::Route::Player ? player() : nullptr;
+    const QString video = shown ? shown->title() : QString();
+    return video.isEmpty() ? u"Quillmoor"_s : video + u" — Quillmoor"_s;
 }
 
 PlayerState *QuillmoorApp::player() const

@@ -5,6 +5,7 @@
 #include "links/resolve_client.h"
 #include "links/share_inbox.h"
 #include "platform/full_screen.h"
+#include "platform/launch_request.h"
 #include "platform/lifecycle.h"
 #include "platform/method_channel.h"
 #include "platform/url_opener.h"
@@ -67,6 +68,9 @@ class QuillmoorApp : public QObject {
     Q_PROPERTY(AppPip *pip READ pip CONSTANT)
     Q_PROPERTY(FullScreen *fullScreen READ fullScreen CONSTANT)
     Q_PROPERTY(Shortcuts *shortcuts READ shortcuts CONSTANT)
+    // "Quillmoor", or on the player "<the video's title> — Quillmoor" once it is known, so that
+    // task switchers say what plays.
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
     Q_MOC_INCLUDE("player/player_state.h")
     Q_MOC_INCLUDE("screens/history_state.h")
     Q_MOC_INCLUDE("screens/home_state.h")
@@ -99,6 +103,7 @@ public:
     AppPip *pip() { return &m_pip; }
     FullScreen *fullScreen() { return &m_fullScreen; }
     Shortcuts *shortcuts() { return &m_shortcuts; }
+    QString windowTitle() const;
     Lifecycle &lifecycle() { return m_lifecycle; }
     // The channels between the app and the desktop's native side.
     MethodChannelHub &channels() { return m_channels; }
@@ -121,8 +126,9 @@ public:
 
     // The main window: its lifecycle is watched, and a notification tap brings it forward.
     void attachWindow(QQuickWindow *window);
-    // Restores the main window if minimised and asks for it to be in front.
-    void bringWindowForward();
+    // Restores the main window if minimised and asks for it to be in front, with what the
+    // desktop gave to show that the user asked for it, when it gave something.
+    void bringWindowForward(const ActivationToken &token = {});
     // Closes the main window, which ends the app.
     void quit();
 
@@ -130,6 +136,7 @@ public:
     Q_INVOKABLE void drop(const QList<QUrl> &urls, const QString &text);
 
 signals:
+    void windowTitleChanged();
     void noticeRequested(const QString &text);
     // A notice shown before no longer holds: it goes if it still shows.
     void noticeWithdrawn(const QString &text);

@@ -77,7 +77,7 @@ RunningApp::~RunningApp() = default;
 
 void RunningApp::receive(const LaunchRequest &request)
 {
-    m_root->bringWindowForward();
+    m_root->bringWindowForward(request.activation);
     take(request);
 }
 

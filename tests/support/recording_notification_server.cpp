@@ -43,6 +43,7 @@ void RecordingNotificationServer::click(uint id)
 
 void RecordingNotificationServer::click(uint id, const QString &action)
 {
+    emit ActivationToken(id, u"token-%1"_s.arg(id));
     emit ActionInvoked(id, action);
 }
 

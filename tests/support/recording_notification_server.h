@@ -45,7 +45,8 @@ public:
     // Answers the GetServerInformation calls held so far.
     void releaseInformation();
 
-    // Invokes the notification's default action, or `action`.
+    // Invokes the notification's default action, or `action`, after giving the activation
+    // token "token-<id>" for it, as servers do for the user's clicks.
     void click(uint id);
     void click(uint id, const QString &action);
     void dismiss(uint id);
@@ -61,6 +62,7 @@ public slots: // the D-Bus methods
 signals: // the D-Bus signals
     void NotificationClosed(uint id, uint reason);
     void ActionInvoked(uint id, const QString &actionKey);
+    void ActivationToken(uint id, const QString &activationToken);
 
 private:
     QDBusConnection m_bus;
