@@ -32,6 +32,7 @@ private slots:
     void busyInstanceRefusesASecondStart();
     void floodedInstanceStaysReachable();
     void startsOverAnUnreadablePreferenceFile();
+    void laterStartBringsTheWindowToTheFront();
 
 private:
     // Starts the first instance; true once its door for later starts is open.
@@ -243,6 +244,47 @@ void TestHost::startsOverAnUnreadablePreferenceFile()
     // Started from defaults, and a later start still finds it running.
     QCOMPARE(startAgain({u"--queue"_s}), 0);
     QCOMPARE(m_first.state(), QProcess::Running);
+}
+
+// Another window has the focus; a later start that the launcher gave a startup id brings the
+// app's window to the front, marked with that id. Only a window manager gives focus: the test
+// runs again under one (host_focus).
+void TestHost::laterStartBringsTheWindowToTheFront()
+{
+    const auto command = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    if (!command(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"_s))
+        QSKIP("no window manager runs");
+    QVERIFY(startFirst());
+    const auto visibleWindow = [&](const QStringList &which) {
+        return command(u"xdotool"_s, QStringList{u"search"_s, u"--onlyvisible"_s} + which)
+            .section(u'\n', 0, 0);
+    };
+    const QStringList ofTheApp{u"--pid"_s, QString::number(m_first.processId())};
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(ofTheApp).isEmpty(), 20000);
+    const QString appWindow = visibleWindow(ofTheApp);
+    QProcess other;
+    other.start(u"xmessage"_s, {u"-name"_s, u"focus-thief"_s, u"another window"_s});
+    QVERIFY(other.waitForStarted());
+    const QStringList ofTheOther{u"--classname"_s, u"focus-thief"_s};
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(ofTheOther).isEmpty(), 10000);
+    const QString otherWindow = visibleWindow(ofTheOther);
+    command(u"xdotool"_s, {u"windowactivate"_s, otherWindow});
+    QTRY_COMPARE(command(u"xdotool"_s, {u"getactivewindow"_s}), otherWindow);
+
+    const QString startupId = u"launcher-1-host-quillmoor-0_TIME0"_s;
+    qputenv("DESKTOP_STARTUP_ID", startupId.toUtf8());
+    const int status = startAgain({});
+    qunsetenv("DESKTOP_STARTUP_ID");
+    QCOMPARE(status, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(command(u"xdotool"_s, {u"getactivewindow"_s}), appWindow, 10000);
+    QVERIFY(command(u"xprop"_s, {u"-id"_s, appWindow, u"_NET_STARTUP_ID"_s}).contains(startupId));
+    other.kill();
+    other.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestHost)
