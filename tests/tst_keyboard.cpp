@@ -9,6 +9,7 @@
 #include "support/sample_links.h"
 
 #include <QAccessible>
+#include <QMetaEnum>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -284,7 +285,7 @@ void TestKeyboard::theShortcutsSheet()
     QTRY_VERIFY(sheet->property("opened").toBool());
     // Every shortcut is listed with its keys and what it does.
     const QVariantList list = m_harness->app.shortcuts()->list();
-    QCOMPARE(list.size(), 14);
+    QCOMPARE(list.size(), QMetaEnum::fromType<Shortcuts::Action>().keyCount());
     for (const QVariant &entry : list) {
         const QVariantMap shortcut = entry.toMap();
         QVERIFY(!shortcut.value(u"keys"_s).toString().isEmpty());

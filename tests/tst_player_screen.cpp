@@ -1,4 +1,5 @@
 #include "platform/full_screen.h"
+#include "player/app_pip.h"
 #include "service/quillmoor_service.h"
 #include "state/queue.h"
 #include "state/router.h"
@@ -7,6 +8,8 @@
 #include "support/platform_stand_ins.h"
 
 #include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -38,6 +41,11 @@ private slots:
     void linksInsideThePlayerOpenOutside();
     void aPauseWhileTheNextLoadsHolds();
     void leavingThePlayerEndsPlaying();
+    void pictureInPicture_data();
+    void pictureInPicture();
+    void queuePlaysOnInPictureInPicture();
+    void minimisedWithTheSetting_data();
+    void minimisedWithTheSetting();
 
 private:
     // The harness on the player screen for `links`, in a 1280 x 800 window.
@@ -376,6 +384,123 @@ void TestPlayerScreen::leavingThePlayerEndsPlaying()
     QCOMPARE(m_harness->app.mediaControls().status(), MediaControls::Status::Stopped);
     m_harness->waitForScreens();
     QVERIFY(!m_harness->state.playingProvider().value());
+}
+
+void TestPlayerScreen::pictureInPicture_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<QSize>("mini");
+    QTest::addColumn<QString>("screenshot");
+    QTest::addColumn<bool>("byRaise");  // left by the media controls' Raise, else by Esc
+    const QString clip = m_media.url(u"clip-60s.webm"_s).toString();
+    const QString tikTok = u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokId;
+    QTest::newRow("a clip, from a window") << clip << false << QSize(480, 270) << u"pip-16x9.png"_s << false;
+    QTest::newRow("a clip, from a maximised window") << clip << true << QSize(480, 270) << QString() << false;
+    QTest::newRow("TikTok, left by Raise") << tikTok << false << QSize(270, 480) << u"pip-portrait.png"_s << true;
+}
+
+// P makes the window itself a small player with the video's shape that stays above other
+// windows, in the screen's bottom-right corner, the same page playing on in it; Esc, or the
+// media controls' Raise, gives the window back exactly as it was.
+void TestPlayerScreen::pictureInPicture()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, maximised);
+    QFETCH(QSize, mini);
+    QFETCH(QString, screenshot);
+    QFETCH(bool, byRaise);
+    play({link});
+    if (maximised) {
+        window()->showMaximized();
+        QTRY_COMPARE(window()->visibility(), QWindow::Maximized);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    m_harness->waitForScreens();
+    const QRect before = window()->geometry();
+    QQuickItem *view = m_harness->find(u"playerView"_s);
+    evaluate(u"window.marked = 'before'"_s);
+    QTRY_COMPARE(evaluate(u"window.marked"_s), u"before"_s);
+
+    QTest::keyClick(window(), Qt::Key_P);
+    QVERIFY(m_harness->app.pip()->inPip());
+    QTRY_COMPARE_WITH_TIMEOUT(window()->size(), mini, 10000);
+    const QRect room = window()->screen()->availableGeometry();
+    QTRY_COMPARE_WITH_TIMEOUT(window()->geometry().bottomRight(),
+                              room.bottomRight() - QPoint(AppPip::cornerMargin, AppPip::cornerMargin), 10000);
+    const auto states = [this] {
+        QProcess xprop;
+        xprop.start(u"xprop"_s, {u"-id"_s, QString::number(window()->winId()), u"_NET_WM_STATE"_s});
+        xprop.waitForFinished(10000);
+        return QString::fromUtf8(xprop.readAllStandardOutput());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(states().contains(u"_NET_WM_STATE_ABOVE"_s), 10000);
+    QCOMPARE(window()->title(), u"Quillmoor — picture in picture"_s);
+    // The same player and page: nothing was loaded again.
+    QCOMPARE(m_harness->find(u"playerView"_s), view);
+    QCOMPARE(evaluate(u"window.marked"_s), u"before"_s);
+    QTRY_VERIFY(!shown(u"playerControls"_s));
+    // The video goes on showing in the mini player.
+    QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().pixelColor(mini.width() / 2, mini.height() / 3)
+                                 .lightness() > 20, 10000);
+    if (!screenshot.isEmpty())
+        m_harness->screenshotOfScreen(screenshot);
+
+    if (byRaise)
+        m_harness->app.mediaControls().raise();
+    else
+        QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(!m_harness->app.pip()->inPip());
+    QTRY_COMPARE_WITH_TIMEOUT(window()->geometry(), before, 10000);
+    QCOMPARE(window()->visibility(), maximised ? QWindow::Maximized : QWindow::Windowed);
+    QTRY_VERIFY_WITH_TIMEOUT(!states().contains(u"_NET_WM_STATE_ABOVE"_s), 10000);
+    QCOMPARE(m_harness->screen()->objectName(), u"playerScreen"_s);
+    QTRY_VERIFY(shown(u"playerControls"_s));
+    QCOMPARE(m_harness->find(u"playerView"_s), view);
+}
+
+// The queue plays through in the mini player.
+void TestPlayerScreen::queuePlaysOnInPictureInPicture()
+{
+    const QString first = m_media.url(u"clip-3s.webm"_s).toString();
+    play({first, first + u"?next"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    m_harness->waitForScreens();
+    QTest::keyClick(window(), Qt::Key_P);
+    QVERIFY(m_harness->app.pip()->inPip());
+    QTRY_COMPARE_WITH_TIMEOUT(m_harness->state.queueProvider().value().index, 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QVERIFY(m_harness->app.pip()->inPip());
+    QCOMPARE(window()->size(), QSize(480, 270));
+}
+
+void TestPlayerScreen::minimisedWithTheSetting_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::newRow("on: the mini player") << true;
+    QTest::newRow("off: paused") << false;
+}
+
+// With the setting on, a playing clip minimised comes back as the mini player and plays on;
+// off, it pauses as always.
+void TestPlayerScreen::minimisedWithTheSetting()
+{
+    QFETCH(bool, setting);
+    m_harness->app.pip()->setAutoOnMinimise(setting);
+    play({m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    m_harness->waitForScreens();
+    window()->showMinimized();
+    if (setting) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness->app.pip()->inPip(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibility(), QWindow::Windowed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->size(), QSize(480, 270), 10000);
+        QVERIFY(m_harness->state.playingProvider().value());
+        QTRY_COMPARE(evaluate(u"document.querySelector('video').paused"_s), u"false"_s);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_harness->state.playingProvider().value(), 10000);
+        QVERIFY(!m_harness->app.pip()->inPip());
+    }
 }
 
 int main(int argc, char *argv[])

@@ -271,13 +271,18 @@ void TestPlayerState::badgesSpeakTheLanguage()
     auto player = makePlayer();
     QVariantMap seek = player->badges().at(3).toMap();
     QCOMPARE(seek.value(u"accessibleName"_s).toString(), u"Seek: available"_s);
-    QCOMPARE(player->badges().at(0).toMap().value(u"available"_s).toBool(), false);
+    const QVariantMap pip = player->badges().at(0).toMap();
+    QCOMPARE(pip.value(u"accessibleName"_s).toString(), u"PiP: available"_s);
+    QVERIFY(pip.value(u"togglesPip"_s).toBool());
+    QCOMPARE(player->badges().at(1).toMap().value(u"available"_s).toBool(), false);
+    QVERIFY(!player->badges().at(1).toMap().value(u"togglesPip"_s).toBool());
 
     QSignalSpy changed(player.get(), &PlayerState::changed);
     m_fresh->state.langProvider().set(u"fr"_s);
     QVERIFY(changed.count() >= 1);
     seek = player->badges().at(3).toMap();
     QCOMPARE(seek.value(u"accessibleName"_s).toString(), u"Avance: disponible"_s);
+    QCOMPARE(player->badges().at(0).toMap().value(u"accessibleName"_s).toString(), u"PiP: disponible"_s);
     QCOMPARE(player->note(), u"Fichier vidéo direct : le lecteur du système est utilisé."_s);
 }
 

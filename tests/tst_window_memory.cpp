@@ -21,6 +21,7 @@ private slots:
     void sizeAndPlaceComeBack();
     void maximisedComesBack();
     void aPlaceNoScreenShowsIsCentred();
+    void pictureInPicturePlaceIsKeptApart();
 
 private:
     QString path() const { return m_dir->filePath(u"state/quillmoor/window.json"_s); }
@@ -96,6 +97,34 @@ void TestWindowMemory::sizeAndPlaceComeBack()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(window.geometry(), moved);
     QCOMPARE(window.visibility(), QWindow::Windowed);
+}
+
+// While the window is the picture-in-picture player, its place is that player's, kept beside
+// the window's own, which stays as it was.
+void TestWindowMemory::pictureInPicturePlaceIsKeptApart()
+{
+    const QRect normal(200, 150, 700, 500);
+    const QRect mini(900, 600, 480, 270);
+    {
+        WindowMemory memory(path());
+        QWindow window;
+        memory.restoreAndShow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(normal);
+        QTRY_COMPARE(stored().value(u"width"_s).toInt(), 700);
+        memory.setPictureInPicture(true);
+        window.setGeometry(mini);
+        QTRY_COMPARE(stored().value(u"pip"_s).toObject().value(u"width"_s).toInt(), 480);
+        QCOMPARE(memory.pictureInPicturePlace(), std::optional(mini));
+        memory.setPictureInPicture(false);
+    }
+    QCOMPARE(stored().value(u"width"_s).toInt(), 700);
+    WindowMemory memory(path());
+    QWindow window;
+    memory.restoreAndShow(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.geometry(), normal);
+    QCOMPARE(memory.pictureInPicturePlace(), std::optional(mini));
 }
 
 void TestWindowMemory::maximisedComesBack()

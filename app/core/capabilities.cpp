@@ -2,12 +2,12 @@
 
 Capabilities capabilitiesFor(const ParsedLink &link)
 {
-    // No player here can go picture in picture, play in the background or show lock-screen
-    // controls; only seeking depends on the link, and a TikTok live page cannot seek.
+    // Every video the player plays can go picture in picture (a TikTok live page never reaches
+    // the player) and seek; none plays in the background or shows lock-screen controls.
     switch (link.platform) {
-    case Platform::tiktok: return {.seek = !link.live};
+    case Platform::tiktok: return {.pip = !link.live, .seek = !link.live};
     case Platform::youtube:
-    case Platform::genericVideo: return {.seek = true};
+    case Platform::genericVideo: return {.pip = true, .seek = true};
     case Platform::meta:
     case Platform::unknown: break;
     }

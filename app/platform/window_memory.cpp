@@ -18,14 +18,12 @@ namespace {
 struct Placement {
     QRect normal;
     bool maximized = false;
+    std::optional<QRect> pip;
 };
 
-std::optional<Placement> load(const QString &filePath)
+// A rectangle stored as {x, y, width, height}, in reason; nothing when it is not one.
+std::optional<QRect> rectangleOf(const QJsonObject &stored)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonObject stored = QJsonDocument::fromJson(file.read(4096)).object();
     for (const char *key : {"x", "y", "width", "height"}) {
         if (!stored.value(QLatin1StringView(key)).isDouble())
             return std::nullopt;
@@ -33,10 +31,28 @@ std::optional<Placement> load(const QString &filePath)
     const auto number = [&](const char *key) {
         return int(std::clamp(stored.value(QLatin1StringView(key)).toDouble(), -100000.0, 100000.0));
     };
-    const QRect normal(number("x"), number("y"), number("width"), number("height"));
-    if (normal.width() <= 0 || normal.height() <= 0)
+    const QRect rect(number("x"), number("y"), number("width"), number("height"));
+    if (rect.width() <= 0 || rect.height() <= 0)
         return std::nullopt;
-    return Placement{normal, stored.value(u"maximized"_s).toBool()};
+    return rect;
+}
+
+QJsonObject objectOf(const QRect &rect)
+{
+    return {{u"x"_s, rect.x()}, {u"y"_s, rect.y()}, {u"width"_s, rect.width()}, {u"height"_s, rect.height()}};
+}
+
+std::optional<Placement> load(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject stored = QJsonDocument::fromJson(file.read(4096)).object();
+    const std::optional<QRect> normal = rectangleOf(stored);
+    if (!normal)
+        return std::nullopt;
+    return Placement{*normal, stored.value(u"maximized"_s).toBool(),
+                     rectangleOf(stored.value(u"pip"_s).toObject())};
 }
 
 // Centred on the primary screen, no larger than it shows.
@@ -96,6 +112,8 @@ void WindowMemory::restoreAndShow(QWindow *window)
     if (!onSomeScreen(m_normal))
         m_normal = centred(m_normal.size());
     m_maximized = stored && stored->maximized;
+    if (stored && stored->pip && onSomeScreen(*stored->pip))
+        m_pip = stored->pip;
     window->setGeometry(m_normal);
     if (m_maximized)
         window->showMaximized();
@@ -116,6 +134,11 @@ void WindowMemory::follow()
     // Full screen and minimised are passing states; what they leave is what counts.
     if (states & (Qt::WindowFullScreen | Qt::WindowMinimized))
         return;
+    if (m_inPip) {
+        m_pip = m_window->geometry();
+        m_pending.start();
+        return;
+    }
     m_maximized = states.testFlag(Qt::WindowMaximized);
     if (!m_maximized)
         m_normal = m_window->geometry();
@@ -129,11 +152,10 @@ void WindowMemory::save()
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    const QJsonObject placement{
-        {u"x"_s, m_normal.x()},          {u"y"_s, m_normal.y()},
-        {u"width"_s, m_normal.width()},  {u"height"_s, m_normal.height()},
-        {u"maximized"_s, m_maximized},
-    };
+    QJsonObject placement = objectOf(m_normal);
+    placement.insert(u"maximized"_s, m_maximized);
+    if (m_pip)
+        placement.insert(u"pip"_s, objectOf(*m_pip));
     file.write(QJsonDocument(placement).toJson());
     file.commit();
 }

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 
-// The main window's size, position and maximised state, given back at the next start. Kept as
+// The main window's size, position and maximised state, given back at the next start, and where
+// the user left the window as a picture-in-picture player. Kept as
 // state, not as a preference: one JSON file under $XDG_STATE_HOME, replaced atomically shortly
 // after each change. A position that no screen shows any more is dropped for the centre of
 // the primary screen; a missing or unreadable file means a first start: a size that fits the
@@ -27,6 +29,10 @@ public:
     // Places the window as it was left (or as on a first start), shows it, and from then on
     // remembers its changes.
     void restoreAndShow(QWindow *window);
+    // While on, the window is the picture-in-picture player: its changes are that player's
+    // place and size, not the window's.
+    void setPictureInPicture(bool on) { m_inPip = on; }
+    std::optional<QRect> pictureInPicturePlace() const { return m_pip; }
 
 private:
     void follow();
@@ -36,5 +42,7 @@ private:
     QPointer<QWindow> m_window;
     QRect m_normal;           // the window's geometry when neither maximised nor full screen
     bool m_maximized = false;
+    bool m_inPip = false;
+    std::optional<QRect> m_pip;
     QTimer m_pending;         // gathers a drag's or a resize's many changes into one write
 };

@@ -4,10 +4,12 @@ import QtQuick.Layouts
 import Quillmoor
 
 // What works for the link being played: picture in picture, background audio, lock screen,
-// seeking; green when available, grey when not.
+// seeking; green when available, grey when not. Available, the picture-in-picture badge is a
+// button that goes there.
 RowLayout {
     id: row
     property var badges: []
+    signal pipRequested()
     Layout.fillWidth: true
     spacing: 8
 
@@ -19,8 +21,12 @@ RowLayout {
             Layout.preferredWidth: 1
             padding: Theme.controlSpacing
             background: Rectangle { color: Theme.card; radius: Theme.smallRadius }
-            Accessible.role: Accessible.StaticText
+            objectName: "badge_" + modelData.icon
+            Accessible.role: modelData.togglesPip ? Accessible.Button : Accessible.StaticText
             Accessible.name: modelData.accessibleName
+            Accessible.onPressAction: if (modelData.togglesPip) row.pipRequested()
+            HoverHandler { enabled: modelData.togglesPip; cursorShape: Qt.PointingHandCursor }
+            TapHandler { enabled: modelData.togglesPip; onTapped: row.pipRequested() }
             contentItem: Column {
                 spacing: 4
                 Icon { anchors.horizontalCenter: parent.horizontalCenter; iconName: modelData.icon; color: tint; size: 20 }

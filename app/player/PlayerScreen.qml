@@ -122,6 +122,55 @@ ScreenPage {
                 player: screen.player
             }
 
+            // The mini player's own strip along its top edge (shown while the pointer is
+            // over it) to move it by, with the way back, and its edges to resize it by; the
+            // rest is the platform's player.
+            Item {
+                objectName: "pipChrome"
+                anchors.fill: parent
+                visible: App.pip.inPip
+                HoverHandler { id: pipHover }
+                Rectangle {
+                    objectName: "pipStrip"
+                    anchors { left: parent.left; right: parent.right; top: parent.top }
+                    height: 32
+                    visible: pipHover.hovered
+                    color: Theme.faded(Theme.video, 0.7)
+                    DragHandler {
+                        target: null
+                        onActiveChanged: if (active) App.pip.startMove()
+                    }
+                    ToolButton {
+                        objectName: "pipBack"
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                        icon.source: Theme.iconUrl("picture_in_picture_alt")
+                        Accessible.name: t.pipBack
+                        ToolTip.text: t.pipBack + " (" + App.shortcuts.keys(Shortcuts.TogglePip) + ")"
+                        ToolTip.visible: hovered
+                        onClicked: App.pip.leave()
+                    }
+                }
+                component Grip: MouseArea {
+                    required property int edges
+                    width: 8
+                    height: 8
+                    cursorShape: edges === (Qt.TopEdge | Qt.LeftEdge) || edges === (Qt.BottomEdge | Qt.RightEdge)
+                                 ? Qt.SizeFDiagCursor
+                                 : edges === (Qt.TopEdge | Qt.RightEdge) || edges === (Qt.BottomEdge | Qt.LeftEdge)
+                                   ? Qt.SizeBDiagCursor
+                                   : edges === Qt.LeftEdge || edges === Qt.RightEdge ? Qt.SizeHorCursor : Qt.SizeVerCursor
+                    onPressed: App.pip.startResize(edges)
+                }
+                Grip { edges: Qt.LeftEdge; anchors { left: parent.left; top: parent.top; bottom: parent.bottom } }
+                Grip { edges: Qt.RightEdge; anchors { right: parent.right; top: parent.top; bottom: parent.bottom } }
+                Grip { edges: Qt.TopEdge; anchors { top: parent.top; left: parent.left; right: parent.right } }
+                Grip { edges: Qt.BottomEdge; anchors { bottom: parent.bottom; left: parent.left; right: parent.right } }
+                Grip { edges: Qt.TopEdge | Qt.LeftEdge; anchors { top: parent.top; left: parent.left } width: 16; height: 16 }
+                Grip { edges: Qt.TopEdge | Qt.RightEdge; anchors { top: parent.top; right: parent.right } width: 16; height: 16 }
+                Grip { edges: Qt.BottomEdge | Qt.LeftEdge; anchors { bottom: parent.bottom; left: parent.left } width: 16; height: 16 }
+                Grip { edges: Qt.BottomEdge | Qt.RightEdge; anchors { bottom: parent.bottom; right: parent.right } width: 16; height: 16 }
+            }
+
             // Rounded corners: a ring in the screen's colour around the frame, whose inner
             // edge is the rounded outline; the frame clips away the rest of it.
             Rectangle {
@@ -152,6 +201,7 @@ ScreenPage {
         objectName: "badgeRow"
         visible: screen.playerPage && !screen.alone
         badges: player.badges
+        onPipRequested: player.togglePip()
     }
     Label {
         objectName: "playerNote"

@@ -66,8 +66,10 @@ PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
 PlayerState::~PlayerState()
 {
     m_pip.setAutoPip(false);
-    // The window shows nothing but the player while full screen: without it, it comes back.
+    // The window shows nothing but the player while full screen or picture in picture: without
+    // it, it comes back.
     m_fullScreen.leave();
+    m_pip.leave();
 }
 
 void PlayerState::attach(QQuickItem *view)
@@ -187,6 +189,7 @@ QVariantList PlayerState::badges() const
             {u"label"_s, label},
             {u"available"_s, feature.available},
             {u"accessibleName"_s, label + u": "_s + state},
+            {u"togglesPip"_s, &feature == &features[0] && feature.available},
         });
     }
     return badges;
@@ -339,15 +342,27 @@ void PlayerState::retry()
 
 void PlayerState::pageFullScreen(bool on)
 {
-    if (on)
+    if (on) {
+        m_pip.leave();
         m_fullScreen.enter();
-    else
+    } else {
         m_fullScreen.leave();
+    }
 }
 
 void PlayerState::toggleFullScreen()
 {
-    m_fullScreen.toggle();
+    pageFullScreen(!m_fullScreen.active());
+}
+
+void PlayerState::togglePip()
+{
+    if (m_pip.inPip()) {
+        m_pip.leave();
+    } else if (canPip()) {
+        m_fullScreen.leave();
+        m_pip.enter(portrait());
+    }
 }
 
 void PlayerState::openFromPage(const QUrl &url) const
@@ -402,6 +417,7 @@ void PlayerState::close()
         return;
     cancelCountdown();
     setPlaying(false);
+    m_pip.leave();
     m_closed = true;
 }
 

@@ -64,7 +64,8 @@ public:
     QUrl pageUrl() const { return m_pageUrl; }
     bool portrait() const;
     QString note() const;
-    // The four capability badges: {label, available, accessibleName} each.
+    // The four capability badges: {icon, label, available, accessibleName, togglesPip} each;
+    // the picture-in-picture badge takes the user there when it is available.
     QVariantList badges() const;
     int left() const;
     QString nextLabel() const;
@@ -108,9 +109,13 @@ public:
     // Stays on the failed entry instead of moving on.
     Q_INVOKABLE void cancelCountdown();
 
-    // The page asked to go full screen or to leave it.
+    // The page asked to go full screen or to leave it. Full screen and picture in picture
+    // exclude each other: going full screen leaves picture in picture first, and back.
     Q_INVOKABLE void pageFullScreen(bool on);
     Q_INVOKABLE void toggleFullScreen();
+    // Picture in picture, for a video that can go there.
+    bool canPip() const { return m_page == Page::Player && m_capabilities.pip; }
+    Q_INVOKABLE void togglePip();
     // A link the user clicked inside the player asked for a window of its own: it opens
     // outside the app.
     Q_INVOKABLE void openFromPage(const QUrl &url) const;

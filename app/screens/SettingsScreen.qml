@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmoor
 
-// The Sunday reminder, titles and pictures, the language, what the app is, and its pages.
+// The Sunday reminder, titles and pictures, picture in picture on minimising, the language,
+// what the app is, and its pages.
 ScreenPage {
     id: screen
     objectName: "settingsScreen"
@@ -40,6 +41,15 @@ ScreenPage {
         value: App.details.enabled
         switchName: "detailsSwitch"
         onToggled: wanted => screen.settings.setShowDetails(wanted)
+    }
+    SwitchCard {
+        // Only where a minimised window can be brought back (X11).
+        visible: App.pip.autoOffered
+        iconName: "picture_in_picture_alt"
+        title: t.autoPipSetting
+        value: App.pip.autoOnMinimise
+        switchName: "autoPipSwitch"
+        onToggled: wanted => App.pip.autoOnMinimise = wanted
     }
     AppCard {
         contentItem: RowLayout {

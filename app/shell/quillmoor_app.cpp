@@ -42,7 +42,7 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
                            const QString &cacheFolder, QObject *parent)
     : QObject(parent), m_state(state), m_clipboard(clipboard), m_notify(notify),
       m_bridge(bridge), m_openUrl(std::move(openUrl)), m_endpoints(std::move(endpoints)),
-      m_resolver(m_network, m_endpoints.resolver),
+      m_pip(&state.prefsProvider()), m_resolver(m_network, m_endpoints.resolver),
       m_oembed(m_network, m_endpoints.youTubeOEmbed, m_endpoints.tikTokOEmbed),
       m_details(m_state, m_oembed, cacheFolder, pictureSize()),
       m_inbox(m_state, m_resolver, [this] { m_router.showPlayer(); },
@@ -50,13 +50,14 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
       m_controls(m_state, m_router,
                  {[this] { bringWindowForward(); },
                   [this](const QStringList &texts) { emit dropped(texts); }, [this] { quit(); }}),
-      m_shortcuts(m_state, m_router, m_fullScreen,
+      m_shortcuts(m_state, m_router, m_fullScreen, m_pip,
                   {[this] { return player(); }, [this] { pastePlay(); }, [this] { quit(); }})
 {
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
     // Leaving the player (back, home, stop) ends what it played, whatever its page says last;
     // a screen pushed over it leaves it be.
     connect(&m_router, &Router::stackChanged, this, &QuillmoorApp::windowTitleChanged);
+    connect(&m_pip, &AppPip::inPipChanged, this, &QuillmoorApp::windowTitleChanged);
     connect(&m_router, &Router::stackChanged, this, [this] {
         if (m_router.stack().contains(Router::Route::Player))
             return;
@@ -184,6 +185,7 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
     m_window = window;
     m_lifecycle.watchWindow(window);
     m_fullScreen.setWindow(window);
+    m_pip.setWindow(window);
     // Once something is on screen, so that opening the player can navigate.
     connect(window, &QQuickWindow::frameSwapped, this, [this] { m_inbox.start(); },
             Qt::SingleShotConnection);
@@ -193,6 +195,7 @@ void QuillmoorApp::bringWindowForward(const ActivationToken &token)
 {
     if (!m_window)
         return;
+    m_pip.leave();
     m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
@@ -207,6 +210,8 @@ void QuillmoorApp::quit()
 
 QString QuillmoorApp::windowTitle() const
 {
+    if (m_pip.inPip())
+        return QString::fromUtf8(AppPip::title);
     const PlayerState *shown = m_router.top() == Router::Route::Player ? player() : nullptr;
     const QString video = shown ? shown->title() : QString();
     return video.isEmpty() ? u"Quillmoor"_s : video + u" — Quillmoor"_s;
@@ -278,6 +283,12 @@ void QuillmoorApp::pauseToBackground()
 {
     if (!m_state.playingProvider().value())
         return;
+    // Minimised, a video that may go picture in picture comes back in the mini player instead.
+    if (m_window && m_pip.autoOffered() && m_pip.autoOnMinimise() && m_pip.autoPipWanted()
+        && m_window->windowStates().testFlag(Qt::WindowMinimized)) {
+        m_pip.enter(m_pip.portrait());
+        return;
+    }
     // A minimised window goes on playing: pause it, so that the notice tells the truth.
     for (const QPointer<PlayerState> &player : std::as_const(m_players)) {
         if (player)

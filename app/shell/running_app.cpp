@@ -5,6 +5,7 @@
 #include "links/details_cache.h"
 #include "core/build_settings.h"
 #include "notify/notify.h"
+#include "player/app_pip.h"
 #include "platform/shared_texts.h"
 #include "platform/url_opener.h"
 #include "shell/main_window.h"
@@ -61,6 +62,11 @@ RunningApp::RunningApp(const LaunchRequest &request)
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     m_window = loadMainWindow(m_engine, *m_root,
                               [this](QWindow *window) { m_windowMemory.restoreAndShow(window); });
+    // The picture-in-picture player's place is kept with the window's.
+    AppPip &pip = *m_root->pip();
+    pip.rememberedPlace = [this] { return m_windowMemory.pictureInPicturePlace(); };
+    QObject::connect(&pip, &AppPip::inPipChanged, &pip,
+                     [this](bool inPip) { m_windowMemory.setPictureInPicture(inPip); });
     // Media keys and the desktop's sound menu; without a session bus the app goes without.
     m_mpris = std::make_unique<MprisService>(m_root->mediaControls(), QDBusConnection::sessionBus(),
                                              u"quillmoor"_s, QString::fromLatin1(appId));

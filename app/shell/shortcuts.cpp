@@ -1,6 +1,7 @@
 #include "shell/shortcuts.h"
 
 #include "platform/full_screen.h"
+#include "player/app_pip.h"
 #include "player/player_state.h"
 #include "state/router.h"
 #include "state/state.h"
@@ -28,6 +29,7 @@ const QList<Entry> &entries()
         {S::Mute, {QKeySequence(Qt::Key_M)}, {}, u"scMute"},
         {S::Next, {QKeySequence(Qt::Key_N)}, {}, u"scNext"},
         {S::ToggleFullScreen, {QKeySequence(Qt::Key_F), QKeySequence(Qt::Key_F11)}, {}, u"scFullScreen"},
+        {S::TogglePip, {QKeySequence(Qt::Key_P)}, {}, u"scPip"},
         {S::Leave, {QKeySequence(Qt::Key_Escape)}, {}, u"scLeave"},
         {S::Back, {QKeySequence(Qt::ALT | Qt::Key_Left)}, {}, u"scBack"},
         {S::FocusLink, {QKeySequence(Qt::CTRL | Qt::Key_L)}, {}, u"scFocusLink"},
@@ -52,13 +54,14 @@ QStringList keyTexts(const Entry &entry)
 
 } // namespace
 
-Shortcuts::Shortcuts(StateContainer &state, Router &router, FullScreen &fullScreen, Hooks hooks,
-                     QObject *parent)
-    : QObject(parent), m_state(state), m_router(router), m_fullScreen(fullScreen),
+Shortcuts::Shortcuts(StateContainer &state, Router &router, FullScreen &fullScreen, AppPip &pip,
+                     Hooks hooks, QObject *parent)
+    : QObject(parent), m_state(state), m_router(router), m_fullScreen(fullScreen), m_pip(pip),
       m_hooks(std::move(hooks))
 {
     connect(&router, &Router::stackChanged, this, &Shortcuts::availableChanged);
     connect(&fullScreen, &FullScreen::activeChanged, this, &Shortcuts::availableChanged);
+    connect(&pip, &AppPip::inPipChanged, this, &Shortcuts::availableChanged);
     connect(&state.tProvider(), &Translator::changed, this, &Shortcuts::labelsChanged);
 }
 
@@ -105,8 +108,10 @@ bool Shortcuts::isAvailable(Action action) const
     case Next:
     case ToggleFullScreen:
         return videoPlayer() != nullptr;
+    case TogglePip:
+        return videoPlayer() && videoPlayer()->canPip();
     case Leave:
-        return m_fullScreen.active() || m_router.canPop();
+        return m_pip.inPip() || m_fullScreen.active() || m_router.canPop();
     case Back:
         return m_router.canPop();
     case PastePlay:
@@ -141,8 +146,11 @@ bool Shortcuts::trigger(Action action)
     case Mute: player->toggleMute(); break;
     case Next: player->next(); break;
     case ToggleFullScreen: player->toggleFullScreen(); break;
+    case TogglePip: player->togglePip(); break;
     case Leave:
-        if (m_fullScreen.active())
+        if (m_pip.inPip())
+            m_pip.leave();
+        else if (m_fullScreen.active())
             m_fullScreen.leave();
         else
             m_router.back();

@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+class AppPip;
 class FullScreen;
 class PlayerState;
 class Router;
@@ -28,7 +29,7 @@ class Shortcuts : public QObject {
 
 public:
     enum Action {
-        PastePlay, PlayPause, SeekBack, SeekForward, Mute, Next, ToggleFullScreen, Leave, Back,
+        PastePlay, PlayPause, SeekBack, SeekForward, Mute, Next, ToggleFullScreen, TogglePip, Leave, Back,
         FocusLink, History, Settings, Quit, Help,
     };
     Q_ENUM(Action)
@@ -41,8 +42,8 @@ public:
         std::function<void()> quit;
     };
 
-    Shortcuts(StateContainer &state, Router &router, FullScreen &fullScreen, Hooks hooks,
-              QObject *parent = nullptr);
+    Shortcuts(StateContainer &state, Router &router, FullScreen &fullScreen, AppPip &pip,
+              Hooks hooks, QObject *parent = nullptr);
 
     QVariantList list() const;
     QVariantMap available() const;
@@ -71,5 +72,6 @@ private:
     StateContainer &m_state;
     Router &m_router;
     FullScreen &m_fullScreen;
+    AppPip &m_pip;
     Hooks m_hooks;
 };

@@ -5,6 +5,8 @@
 #include "support/notify_without_bus.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -80,12 +82,32 @@ void AppHarness::click(QQuickItem *item) const
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
 }
 
-void AppHarness::screenshot(const QString &name) const
+namespace {
+
+QString screenshotPath(const QString &name)
 {
     const QString folder = QString::fromUtf8(QUILLMOOR_SCREENSHOTS);
     QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+} // namespace
+
+void AppHarness::screenshot(const QString &name) const
+{
     waitForScreens();
-    QVERIFY(window()->grabWindow().save(folder + u'/' + name));
+    QVERIFY(window()->grabWindow().save(screenshotPath(name)));
+}
+
+void AppHarness::screenshotOfScreen(const QString &name) const
+{
+    waitForScreens();
+    // The test's screen shows nothing but the window, on black.
+    const QRect room = window()->screen()->geometry();
+    QImage screen(room.size(), QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter(&screen).drawImage(window()->geometry().topLeft() - room.topLeft(), window()->grabWindow());
+    QVERIFY(screen.save(screenshotPath(name)));
 }
 
 QQuickItem *AppHarness::findItem(QQuickItem *item, const QString &objectName)

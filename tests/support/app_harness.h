@@ -32,6 +32,8 @@ struct AppHarness {
     static void scrollIntoView(QQuickItem *item);
     // Saves a picture of the window in <build>/screenshots, once screens stopped sliding.
     void screenshot(const QString &name) const;
+    // Saves a picture of the whole screen the window is on (nothing else is on it), there too.
+    void screenshotOfScreen(const QString &name) const;
 
     // An item of the top screen, by object name, also among items that repeaters made.
     template <typename T = QQuickItem>
