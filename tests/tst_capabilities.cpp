@@ -19,13 +19,14 @@ void TestCapabilities::byLink_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<Capabilities>("expected");
     const Capabilities seekOnly{.seek = true};
+    const Capabilities seekAndSpeed{.seek = true, .speed = true};
     const Capabilities nothing{};
     QTest::newRow("tiktok video") << u"https://www.tiktok.com/@a/video/7312345678901234567"_s
                                   << seekOnly;
     QTest::newRow("tiktok live") << u"https://www.tiktok.com/@a/live"_s << nothing;
-    QTest::newRow("youtube") << u"https://youtu.be/dQw4w9WgXcQ"_s << seekOnly;
-    QTest::newRow("youtube live") << u"https://www.youtube.com/live/jfKfPfyJRdk"_s << seekOnly;
-    QTest::newRow("video file") << u"https://cdn.example/clip.mp4"_s << seekOnly;
+    QTest::newRow("youtube") << u"https://youtu.be/dQw4w9WgXcQ"_s << seekAndSpeed;
+    QTest::newRow("youtube live") << u"https://www.youtube.com/live/jfKfPfyJRdk"_s << seekAndSpeed;
+    QTest::newRow("video file") << u"https://cdn.example/clip.mp4"_s << seekAndSpeed;
     QTest::newRow("facebook") << u"https://www.facebook.com/watch?v=1"_s << nothing;
     QTest::newRow("instagram") << u"https://www.instagram.com/reel/x/"_s << nothing;
     QTest::newRow("unknown") << u"https://example.com/"_s << nothing;
@@ -40,6 +41,7 @@ void TestCapabilities::byLink()
     QCOMPARE(actual.audio, expected.audio);
     QCOMPARE(actual.lock, expected.lock);
     QCOMPARE(actual.seek, expected.seek);
+    QCOMPARE(actual.speed, expected.speed);
 }
 
 QTEST_APPLESS_MAIN(TestCapabilities)

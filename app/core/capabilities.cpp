@@ -3,11 +3,11 @@
 Capabilities capabilitiesFor(const ParsedLink &link)
 {
     // No player here can go picture in picture, play in the background or show lock-screen
-    // controls; only seeking depends on the link, and a TikTok live page cannot seek.
+    // controls. A TikTok live page cannot seek, and TikTok's embed player has no speed.
     switch (link.platform) {
     case Platform::tiktok: return {.seek = !link.live};
     case Platform::youtube:
-    case Platform::genericVideo: return {.seek = true};
+    case Platform::genericVideo: return {.seek = true, .speed = true};
     case Platform::meta:
     case Platform::unknown: break;
     }
