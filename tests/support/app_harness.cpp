@@ -9,8 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-AppHarness::AppHarness(Endpoints endpoints)
-    : prefs(dir.filePath(u"preferences.json"_s)),
+AppHarness::AppHarness(Endpoints endpoints, const QString &preferences)
+    : prefs(preferences.isEmpty() ? dir.filePath(u"preferences.json"_s) : preferences),
       state(prefs, QLocale(u"en_US"_s)),
       notify(notifyWithoutBus(dir.path())),
       app(state, clipboard, *notify, WidgetsBridge::instance(),
@@ -20,7 +20,6 @@ AppHarness::AppHarness(Endpoints endpoints)
           },
           std::move(endpoints), dir.filePath(u"cache"_s))
 {
-    prefs.open();
     loadMainWindow(engine, app);
 }
 
