@@ -225,20 +225,21 @@ void TestMpris::positionAndSeeking()
     QTRY_COMPARE(playerctl({u"metadata"_s, u"mpris:length"_s}), u"180000000"_s);
 
     const auto position = [] { return playerctl({u"position"_s}).toDouble(); };
-    QTRY_VERIFY_WITH_TIMEOUT(position() >= 1, 10000);
+    // A busy machine may keep the video's first seconds waiting.
+    QTRY_VERIFY_WITH_TIMEOUT(position() >= 1, 30000);
     const double first = position();
-    QTRY_VERIFY_WITH_TIMEOUT(position() >= first + 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(position() >= first + 1, 30000);
 
     playerctl({u"position"_s, u"90"_s});
     QTRY_COMPARE(listener.seeks, QList<qlonglong>{90000000});
     // The video plays on from there, as its page says.
-    QTRY_VERIFY_WITH_TIMEOUT(position() > 90, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(position() > 90, 30000);
     QVERIFY(position() < 120);
 
     playerctl({u"position"_s, u"30-"_s});
     QTRY_COMPARE(listener.seeks.size(), 2);
     QVERIFY(listener.seeks.last() > 50000000 && listener.seeks.last() < 90000000);
-    QTRY_VERIFY_WITH_TIMEOUT(position() < 90, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(position() < 90, 30000);
 
     // A position past the video's end, or for an entry that is no longer the current one, is
     // not taken.

@@ -57,6 +57,8 @@ private:
     QString evaluate(const QString &script) const;
     // The app quits and starts again on the same preferences (kept in m_profile).
     void restart();
+    // Plays `link` alone, moved to `seconds` once its page knows its length.
+    void playFrom(const QString &link, double seconds);
 
     QTemporaryDir m_profile;
     QuillmoorService m_pages;
@@ -394,15 +396,20 @@ void TestPlayerScreen::leavingThePlayerEndsPlaying()
     QVERIFY(!m_harness->state.playingProvider().value());
 }
 
+void TestPlayerScreen::playFrom(const QString &link, double seconds)
+{
+    play({link});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->player()->duration() > 0, 10000);
+    m_harness->player()->seekTo(seconds);
+}
+
 // A 3-minute video left at 1:00 by quitting the app starts there at the next start, says so,
 // and starts over from its beginning when asked.
 void TestPlayerScreen::resumesWhereTheAppQuit()
 {
     const QString clip = m_media.url(u"clip-180s.webm"_s).toString();
-    play({clip});
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->player()->duration() > 0, 10000);
-    m_harness->player()->seekTo(60);
+    playFrom(clip, 60);
     // Playing on from there, as the page says.
     QTRY_VERIFY_WITH_TIMEOUT(m_harness->player()->position() >= 61, 10000);
     const double left = m_harness->player()->position();
@@ -440,10 +447,7 @@ void TestPlayerScreen::resumesWhereTheAppQuit()
 void TestPlayerScreen::anEndedVideoStartsOver()
 {
     const QString clip = m_media.url(u"clip-180s.webm"_s).toString();
-    play({clip});
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_harness->player()->duration() > 0, 10000);
-    m_harness->player()->seekTo(100);
+    playFrom(clip, 100);
     QTRY_VERIFY(m_harness->state.positionsProvider().place(clip).value_or(0) >= 100);
     QTest::keyClick(window(), Qt::Key_End);
     QTRY_VERIFY_WITH_TIMEOUT(!m_harness->state.playingProvider().value(), 10000);  // ended
