@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)store.stringList(key);
         (void)store.integer(key);
         (void)store.boolean(key);
+        (void)store.number(key);
+        (void)store.object(key);
     }
     const QueueNotifier queue(store);
     const QueueState &loaded = queue.value();

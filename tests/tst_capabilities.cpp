@@ -18,10 +18,11 @@ void TestCapabilities::byLink_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<Capabilities>("expected");
-    const Capabilities played{.pip = true, .seek = true};
+    const Capabilities tikTok{.pip = true, .seek = true};
+    const Capabilities played{.pip = true, .seek = true, .speed = true};
     const Capabilities nothing{};
     QTest::newRow("tiktok video") << u"https://www.tiktok.com/@a/video/7312345678901234567"_s
-                                  << played;
+                                  << tikTok;
     QTest::newRow("tiktok live") << u"https://www.tiktok.com/@a/live"_s << nothing;
     QTest::newRow("youtube") << u"https://youtu.be/dQw4w9WgXcQ"_s << played;
     QTest::newRow("youtube live") << u"https://www.youtube.com/live/jfKfPfyJRdk"_s << played;
@@ -40,6 +41,7 @@ void TestCapabilities::byLink()
     QCOMPARE(actual.audio, expected.audio);
     QCOMPARE(actual.lock, expected.lock);
     QCOMPARE(actual.seek, expected.seek);
+    QCOMPARE(actual.speed, expected.speed);
 }
 
 QTEST_APPLESS_MAIN(TestCapabilities)

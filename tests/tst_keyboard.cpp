@@ -186,13 +186,27 @@ void TestKeyboard::tenMegabytePaste()
 void TestKeyboard::playerKeys()
 {
     playClips();
+    QTRY_COMPARE_WITH_TIMEOUT(m_harness->screen()->property("player").value<PlayerState *>()->duration(),
+                              60.0, 10000);
     key(Qt::Key_K);
     key(Qt::Key_Space);
     key(Qt::Key_Left);
     key(Qt::Key_Right);
+    key(Qt::Key_J);
+    key(Qt::Key_L);
+    key(Qt::Key_7);
+    key(Qt::Key_Home);
+    key(Qt::Key_End);
+    key(Qt::Key_Greater, Qt::ShiftModifier);
+    key(Qt::Key_Greater, Qt::ShiftModifier);
+    key(Qt::Key_Less, Qt::ShiftModifier);
     key(Qt::Key_M);
-    QCOMPARE(m_handle.commands, QStringList({u"pause"_s, u"play"_s, u"seekBy -5"_s,
-                                             u"seekBy 5"_s, u"toggleMute"_s}));
+    QCOMPARE(m_handle.commands,
+             QStringList({u"pause"_s, u"play"_s, u"seekBy -5"_s, u"seekBy 5"_s, u"seekBy -10"_s,
+                          u"seekBy 10"_s, u"seekTo 42"_s, u"seekTo 0"_s, u"seekTo 60"_s,
+                          u"setRate 1.25"_s, u"setRate 1.5"_s, u"setRate 1.25"_s,
+                          u"toggleMute"_s}));
+    QCOMPARE(m_harness->state.speedProvider().value(), 1.25);
     key(Qt::Key_N);
     QCOMPARE(m_harness->state.queueProvider().value().index, 1);
 }

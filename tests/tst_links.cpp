@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Platform)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestLinks : public QObject {
     Q_OBJECT
@@ -18,6 +19,8 @@ private slots:
     void extractsEveryAddress();
     void classifies_data();
     void classifies();
+    void startTime_data();
+    void startTime();
     void watchFormMatchesGreedyPattern();
     void hugeInputs_data();
     void hugeInputs();
@@ -197,6 +200,35 @@ void TestLinks::classifies()
     QCOMPARE(link.url, url);
     QCOMPARE(link.id, id);
     QCOMPARE(link.live, live);
+}
+
+void TestLinks::startTime_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<std::optional<int>>("seconds");
+    const std::optional<int> none;
+    QTest::newRow("seconds") << u"https://youtu.be/dQw4w9WgXcQ?t=90"_s << std::optional(90);
+    QTest::newRow("seconds with their unit") << u"https://youtu.be/dQw4w9WgXcQ?si=x&t=90s"_s
+                                             << std::optional(90);
+    QTest::newRow("minutes and seconds")
+        << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=1m30s"_s << std::optional(90);
+    QTest::newRow("hours and minutes") << u"https://www.youtube.com/watch?t=1h2m&v=dQw4w9WgXcQ"_s
+                                       << std::optional(3720);
+    QTest::newRow("an embed's start") << u"https://www.youtube.com/embed/dQw4w9WgXcQ?start=75"_s
+                                      << std::optional(75);
+    QTest::newRow("in the fragment") << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ#t=42"_s
+                                     << std::optional(42);
+    QTest::newRow("none") << u"https://youtu.be/dQw4w9WgXcQ"_s << none;
+    QTest::newRow("another form") << u"https://youtu.be/dQw4w9WgXcQ?t=ninety"_s << none;
+    QTest::newRow("a negative one") << u"https://youtu.be/dQw4w9WgXcQ?t=-5"_s << none;
+    QTest::newRow("not YouTube") << u"https://cdn.example/clip.mp4?t=90"_s << none;
+}
+
+void TestLinks::startTime()
+{
+    QFETCH(QString, link);
+    QFETCH(std::optional<int>, seconds);
+    QCOMPARE(linkStartTime(parseLink(link)), seconds);
 }
 
 // The watch form is scanned by hand; on many generated texts it must give what the

@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
@@ -36,6 +37,15 @@ public:
             SLOT(changed(QString, QVariantMap, QStringList)));
     }
 
+    QList<qlonglong> seeks;  // the positions Seeked told, in order
+
+    bool listenForSeeks()
+    {
+        return QDBusConnection::sessionBus().connect(
+            u"org.mpris.MediaPlayer2.quillmoor"_s, u"/org/mpris/MediaPlayer2"_s,
+            u"org.mpris.MediaPlayer2.Player"_s, u"Seeked"_s, this, SLOT(seeked(qlonglong)));
+    }
+
     // The last status told, or "".
     QString status() const
     {
@@ -47,6 +57,7 @@ public:
     }
 
 public slots:
+    void seeked(qlonglong position) { seeks.append(position); }
     void changed(const QString &interface, const QVariantMap &properties, const QStringList &)
     {
         if (interface == u"org.mpris.MediaPlayer2.Player")
@@ -68,6 +79,8 @@ private slots:
     void playerctlControlsAndReads();
     void stopLeavesThePlayerAndPlayComesBack();
     void metadataFollowsWhatIsLearned();
+    void positionAndSeeking();
+    void rateIsTheSpeed();
     void identifiesTheApp();
     void noBusNoService();
 
@@ -75,6 +88,8 @@ private:
     // playerctl's answer to `arguments` for our player, trimmed.
     static QString playerctl(const QStringList &arguments);
     void startPlaying();
+    // A player property as a D-Bus client reads it.
+    static QVariant property(const QString &name);
 
     QuillmoorService m_pages;
     MediaServer m_media;
@@ -179,6 +194,96 @@ void TestMpris::metadataFollowsWhatIsLearned()
     m_harness->state.detailsProvider().setEnabled(false);
     QTRY_COMPARE(playerctl({u"metadata"_s, u"xesam:title"_s}), first);
     QCOMPARE(playerctl({u"metadata"_s, u"xesam:artist"_s}), QString());
+}
+
+QVariant TestMpris::property(const QString &name)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        u"org.mpris.MediaPlayer2.quillmoor"_s, u"/org/mpris/MediaPlayer2"_s,
+        u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    get.setArguments({u"org.mpris.MediaPlayer2.Player"_s, name});
+    // Answered by this process: its event loop runs while the call waits.
+    QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(get);
+    QDBusPendingCallWatcher watcher(call);
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    if (!call.isFinished() && !finished.wait(10000))
+        return {};
+    return call.reply().arguments().value(0).value<QDBusVariant>().variant();
+}
+
+// The position grows while the video plays, and the desktop moves it: to a place, or by an
+// offset, each jump told by Seeked; the length is in the metadata once the page knows it.
+void TestMpris::positionAndSeeking()
+{
+    ChangeListener listener;
+    QVERIFY(listener.listenForSeeks());
+    QCOMPARE(property(u"CanSeek"_s), QVariant(false));  // nothing plays
+    m_harness->state.queueProvider().start({m_media.url(u"clip-180s.webm"_s).toString()});
+    m_harness->app.router()->showPlayer();
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QCOMPARE(property(u"CanSeek"_s), QVariant(true));
+    QTRY_COMPARE(playerctl({u"metadata"_s, u"mpris:length"_s}), u"180000000"_s);
+
+    const auto position = [] { return playerctl({u"position"_s}).toDouble(); };
+    // A busy machine may keep the video's first seconds waiting.
+    QTRY_VERIFY_WITH_TIMEOUT(position() >= 1, 30000);
+    const double first = position();
+    QTRY_VERIFY_WITH_TIMEOUT(position() >= first + 1, 30000);
+
+    playerctl({u"position"_s, u"90"_s});
+    QTRY_COMPARE(listener.seeks, QList<qlonglong>{90000000});
+    // The video plays on from there, as its page says.
+    QTRY_VERIFY_WITH_TIMEOUT(position() > 90, 30000);
+    QVERIFY(position() < 120);
+
+    playerctl({u"position"_s, u"30-"_s});
+    QTRY_COMPARE(listener.seeks.size(), 2);
+    QVERIFY(listener.seeks.last() > 50000000 && listener.seeks.last() < 90000000);
+    QTRY_VERIFY_WITH_TIMEOUT(position() < 90, 30000);
+
+    // A position past the video's end, or for an entry that is no longer the current one, is
+    // not taken.
+    playerctl({u"position"_s, u"500"_s});
+    QDBusMessage stale = QDBusMessage::createMethodCall(
+        u"org.mpris.MediaPlayer2.quillmoor"_s, u"/org/mpris/MediaPlayer2"_s,
+        u"org.mpris.MediaPlayer2.Player"_s, u"SetPosition"_s);
+    stale.setArguments({QVariant::fromValue(QDBusObjectPath(u"/app/quillmoor/Quillmoor/track/7"_s)),
+                        qlonglong(10000000)});
+    QDBusConnection::sessionBus().call(stale, QDBus::NoBlock);
+    QCOMPARE(playerctl({u"status"_s}), u"Playing"_s);  // both answered by now
+    QCOMPARE(listener.seeks.size(), 2);
+}
+
+// The rate is the speed the player's control shows: setting it over D-Bus sets the speed,
+// within its range; 0 pauses.
+void TestMpris::rateIsTheSpeed()
+{
+    ChangeListener listener;
+    QVERIFY(listener.listen());
+    startPlaying();
+    QCOMPARE(property(u"Rate"_s), QVariant(1.0));
+    QCOMPARE(property(u"MinimumRate"_s), QVariant(0.25));
+    QCOMPARE(property(u"MaximumRate"_s), QVariant(2.0));
+
+    const auto setRate = [](double rate) {
+        QDBusMessage set = QDBusMessage::createMethodCall(
+            u"org.mpris.MediaPlayer2.quillmoor"_s, u"/org/mpris/MediaPlayer2"_s,
+            u"org.freedesktop.DBus.Properties"_s, u"Set"_s);
+        set.setArguments({u"org.mpris.MediaPlayer2.Player"_s, u"Rate"_s,
+                          QVariant::fromValue(QDBusVariant(rate))});
+        QDBusConnection::sessionBus().call(set, QDBus::NoBlock);
+    };
+    setRate(1.5);
+    QTRY_COMPARE(m_harness->state.speedProvider().value(), 1.5);
+    QTRY_VERIFY(std::any_of(listener.changes.cbegin(), listener.changes.cend(), [](const QVariantMap &m) {
+        return m.value(u"Rate"_s) == QVariant(1.5);
+    }));
+    QCOMPARE(m_harness->find<QQuickItem>(u"speedBox"_s)->property("displayText").toString(), u"1.5×"_s);
+    setRate(4);  // beyond its range
+    QCOMPARE(property(u"Rate"_s), QVariant(1.5));
+    setRate(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_harness->state.playingProvider().value(), 10000);
+    QCOMPARE(m_harness->state.speedProvider().value(), 1.5);
 }
 
 void TestMpris::stopLeavesThePlayerAndPlayComesBack()

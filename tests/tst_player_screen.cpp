@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -46,6 +47,9 @@ private slots:
     void queuePlaysOnInPictureInPicture();
     void minimisedWithTheSetting_data();
     void minimisedWithTheSetting();
+    void resumesWhereTheAppQuit();
+    void anEndedVideoStartsOver();
+    void speedIsKeptAndApplied();
 
 private:
     // The harness on the player screen for `links`, in a 1280 x 800 window.
@@ -59,7 +63,12 @@ private:
     QObject *webView() const;
     // What `script` gives in the player's page, as text (through the page's title).
     QString evaluate(const QString &script) const;
+    // The app quits and starts again on the same preferences (kept in m_profile).
+    void restart();
+    // Plays `link` alone, moved to `seconds` once its page knows its length.
+    void playFrom(const QString &link, double seconds);
 
+    QTemporaryDir m_profile;
     QuillmoorService m_pages;
     MediaServer m_media;
     PlatformStandIns m_platforms;
@@ -75,12 +84,21 @@ void TestPlayerScreen::initTestCase()
 
 void TestPlayerScreen::init()
 {
-    m_harness = std::make_unique<AppHarness>(Endpoints{QUrl(), m_pages.baseUrl()});
+    m_harness = std::make_unique<AppHarness>(Endpoints{QUrl(), m_pages.baseUrl()},
+                                             m_profile.filePath(u"preferences.json"_s));
+}
+
+void TestPlayerScreen::restart()
+{
+    m_harness->app.quit();
+    m_harness.reset();
+    init();
 }
 
 void TestPlayerScreen::cleanup()
 {
     m_harness.reset();
+    QFile::remove(m_profile.filePath(u"preferences.json"_s));
 }
 
 void TestPlayerScreen::play(const QStringList &links)
@@ -501,6 +519,109 @@ void TestPlayerScreen::minimisedWithTheSetting()
         QTRY_VERIFY_WITH_TIMEOUT(!m_harness->state.playingProvider().value(), 10000);
         QVERIFY(!m_harness->app.pip()->inPip());
     }
+}
+
+void TestPlayerScreen::playFrom(const QString &link, double seconds)
+{
+    play({link});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->player()->duration() > 0, 10000);
+    m_harness->player()->seekTo(seconds);
+}
+
+// A 3-minute video left at 1:00 by quitting the app starts there at the next start, says so,
+// and starts over from its beginning when asked.
+void TestPlayerScreen::resumesWhereTheAppQuit()
+{
+    const QString clip = m_media.url(u"clip-180s.webm"_s).toString();
+    playFrom(clip, 60);
+    // Playing on from there, as the page says.
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->player()->position() >= 61, 10000);
+    const double left = m_harness->player()->position();
+    QVERIFY(left < 90);
+
+    restart();
+    play({clip});
+    QTRY_VERIFY_WITH_TIMEOUT(shown(u"resumeLine"_s), 30000);
+    const int at = int(left);
+    const QString time = u"1:%1"_s.arg(at - 60, 2, 10, QChar(u'0'));
+    QCOMPARE(text(u"resumeText"_s), u"Resumed at %1 ·"_s.arg(time));
+    QCOMPARE(text(u"startOver"_s), u"Start over"_s);
+    QVERIFY(m_harness->player()->position() >= at);
+    // The page plays from there, its picture shown: its ticks say so.
+    QQuickItem *view = m_harness->find(u"playerView"_s);
+    QSignalSpy events(view, SIGNAL(event(QString)));
+    QTRY_VERIFY_WITH_TIMEOUT(events.count() >= 2, 10000);
+    QVERIFY(m_harness->player()->position() >= at);
+    QVERIFY(shown(u"resumeLine"_s));
+    m_harness->screenshot(u"player-resume-en.png"_s);
+    m_harness->state.langProvider().set(u"fr"_s);
+    QTRY_COMPARE(text(u"resumeText"_s), u"Reprise à %1 ·"_s.arg(time));
+    QCOMPARE(text(u"startOver"_s), u"Recommencer"_s);
+    QCOMPARE(m_harness->find(u"speedBox"_s)->property("displayText").toString(), u"1×"_s);
+    m_harness->screenshot(u"player-resume-fr.png"_s);
+
+    m_harness->click(m_harness->find(u"startOver"_s));
+    QTRY_VERIFY(!shown(u"resumeLine"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->player()->position() < 30, 10000);
+    QTRY_COMPARE(evaluate(u"document.querySelector('video').currentTime < 30"_s), u"true"_s);
+    QCOMPARE(m_harness->state.positionsProvider().place(clip), std::nullopt);
+}
+
+// A video played to its end forgets its place: played again, it starts at its beginning.
+void TestPlayerScreen::anEndedVideoStartsOver()
+{
+    const QString clip = m_media.url(u"clip-180s.webm"_s).toString();
+    playFrom(clip, 100);
+    QTRY_VERIFY(m_harness->state.positionsProvider().place(clip).value_or(0) >= 100);
+    QTest::keyClick(window(), Qt::Key_End);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_harness->state.playingProvider().value(), 10000);  // ended
+    QCOMPARE(m_harness->state.positionsProvider().place(clip), std::nullopt);
+
+    restart();
+    play({clip});
+    QCOMPARE(m_harness->player()->pageUrl().query().contains(u"start="), false);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QVERIFY(!shown(u"resumeLine"_s));
+    QVERIFY(m_harness->player()->position() < 30);
+}
+
+// The speed chosen on the control survives a restart and reaches every player that has one;
+// TikTok's has none, and its control says so.
+void TestPlayerScreen::speedIsKeptAndApplied()
+{
+    play({m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QQuickItem *box = m_harness->find(u"speedBox"_s);
+    QVERIFY(box && box->isEnabled());
+    QCOMPARE(box->property("displayText").toString(), u"1×"_s);
+    QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 5));
+    QTRY_COMPARE(box->property("displayText").toString(), u"1.5×"_s);
+    QTRY_COMPARE(evaluate(u"document.querySelector('video').playbackRate"_s), u"1.5"_s);
+
+    restart();
+    m_platforms.asked.clear();
+    play({m_media.url(u"clip-180s.webm"_s).toString(),
+          u"https://youtu.be/"_s + PlatformStandIns::youTubeLongId,
+          u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokLongId});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    box = m_harness->find(u"speedBox"_s);
+    QCOMPARE(box->property("displayText").toString(), u"1.5×"_s);
+    QTRY_COMPARE(evaluate(u"document.querySelector('video').playbackRate"_s), u"1.5"_s);
+    QMetaObject::invokeMethod(box->property("popup").value<QObject *>(), "open");
+    QTRY_VERIFY(box->property("popup").value<QObject *>()->property("opened").toBool());
+    m_harness->screenshot(u"player-speed.png"_s);
+    QMetaObject::invokeMethod(box->property("popup").value<QObject *>(), "close");
+
+    m_harness->player()->next();
+    QTRY_VERIFY_WITH_TIMEOUT(m_platforms.asked.contains(u"youtube setPlaybackRate(1.5)"_s), 30000);
+
+    m_harness->player()->next();
+    QTRY_VERIFY(!box->isEnabled());
+    QVERIFY(shown(u"speedNote"_s));
+    QCOMPARE(text(u"speedNote"_s), u"TikTok's embedded player plays at normal speed only."_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QCOMPARE(m_harness->state.speedProvider().value(), 1.5);  // kept for the next video
 }
 
 int main(int argc, char *argv[])

@@ -43,6 +43,13 @@ private slots:
     void errorCountdownCanBeCancelled();
     void errorOnTheLastEntryEndsTheQueue();
     void tryingAgainLoadsTheSamePage();
+    void ticksAreWhereTheVideoIs();
+    void resumesWhereItWasLeft_data();
+    void resumesWhereItWasLeft();
+    void startOverGoesToTheBeginning();
+    void seeksReachThePage_data();
+    void seeksReachThePage();
+    void speedReachesThePage();
 
 private:
     std::unique_ptr<PlayerState> makePlayer();
@@ -408,6 +415,194 @@ void TestPlayerState::tryingAgainLoadsTheSamePage()
     QVERIFY(player->playing());  // as a fresh page shows it until the page reports
     player->onEvent(u"paused"_s);
     QVERIFY(!player->playing());
+}
+
+// The page's ticks say where the video is; once its length is known, the place to resume it at
+// is remembered, and forgotten when it ended.
+void TestPlayerState::ticksAreWhereTheVideoIs()
+{
+    m_fresh->state.queueProvider().start({clipA, clipB});
+    m_fresh->state.recentProvider().add(clipA);
+    auto player = makePlayer();
+    QSignalSpy seeked(player.get(), &PlayerState::seeked);
+    PositionsNotifier &positions = m_fresh->state.positionsProvider();
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"playing"_s);
+    player->onEvent(u"tick:61.5"_s);
+    QCOMPARE(player->position(), 61.5);
+    QCOMPARE(positions.place(clipA), std::nullopt);  // of a length not known yet
+    player->onEvent(u"duration:180.0"_s);
+    player->onEvent(u"tick:abc"_s);
+    player->onEvent(u"tick:62.5"_s);
+    QCOMPARE(player->duration(), 180.0);
+    QCOMPARE(positions.place(clipA), 62.5);
+    player->onEvent(u"tick:12.0"_s);  // moved back into its first 30 s
+    QCOMPARE(positions.place(clipA), std::nullopt);
+    player->onEvent(u"tick:90.0"_s);
+    QCOMPARE(positions.place(clipA), 90.0);
+    QCOMPARE(seeked.count(), 0);  // the page's own progress is no jump
+
+    player->onEvent(u"ended"_s);
+    QCOMPARE(positions.place(clipA), std::nullopt);
+    QCOMPARE(m_fresh->prefs.object(u"positions"_s), std::nullopt);
+    // The next video's page loads: nothing known of it yet.
+    QCOMPARE(player->link(), clipB);
+    QCOMPARE(player->position(), 0.0);
+    QCOMPARE(player->duration(), 0.0);
+}
+
+void TestPlayerState::resumesWhereItWasLeft_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("pageUrl");
+    QTest::addColumn<QString>("resumeText");  // "" when it starts at the link's own time
+
+    const QString youTube = u"https://youtu.be/dQw4w9WgXcQ"_s;
+    QTest::newRow("a file") << clipA
+        << u"http://127.0.0.1:9/player?p=video&src=https%3A%2F%2Fcdn.example%2Fa.webm&start=754"_s
+        << u"Resumed at 12:34"_s;
+    QTest::newRow("a YouTube video") << youTube
+        << u"http://127.0.0.1:9/player?p=youtube&id=dQw4w9WgXcQ&start=754"_s << u"Resumed at 12:34"_s;
+    QTest::newRow("a YouTube link with its own time") << youTube + u"?t=1m30s"_s
+        << u"http://127.0.0.1:9/player?p=youtube&id=dQw4w9WgXcQ&start=90"_s << QString();
+}
+
+// Played again, a video starts where it was left, says so for a while, and the desktop hears
+// of the jump once it plays; a link's own start time wins over it.
+void TestPlayerState::resumesWhereItWasLeft()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, pageUrl);
+    QFETCH(QString, resumeText);
+    m_fresh->state.recentProvider().add(link);
+    m_fresh->state.positionsProvider().remember(link, 754.6);
+    m_fresh->state.queueProvider().start({link});
+    auto player = makePlayer();
+    QSignalSpy seeked(player.get(), &PlayerState::seeked);
+    QCOMPARE(player->pageUrl().toString(QUrl::FullyEncoded), pageUrl);
+    QCOMPARE(player->resumeText(), QString());  // not before it plays there
+
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"playing"_s);
+    QCOMPARE(player->resumeText(), resumeText);
+    QCOMPARE(seeked.count(), 1);
+    QCOMPARE(player->position(), seeked.first().first().toDouble());
+    if (!resumeText.isEmpty()) {
+        m_fresh->state.langProvider().set(u"fr"_s);
+        QCOMPARE(player->resumeText(), u"Reprise à 12:34"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(player->resumeText(), QString(),
+                                  std::chrono::milliseconds(PlayerState::resumeShownFor).count() * 2);
+    }
+}
+
+void TestPlayerState::startOverGoesToTheBeginning()
+{
+    m_fresh->state.recentProvider().add(clipA);
+    m_fresh->state.positionsProvider().remember(clipA, 60);
+    m_fresh->state.queueProvider().start({clipA});
+    auto player = makePlayer();
+    RecordingHandle handle;
+    player->setHandle(&handle);
+    QSignalSpy seeked(player.get(), &PlayerState::seeked);
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"duration:180.0"_s);
+    player->onEvent(u"playing"_s);
+    QVERIFY(!player->resumeText().isEmpty());
+
+    player->startOver();
+    QCOMPARE(handle.commands, QStringList{u"seekTo 0"_s});
+    QCOMPARE(player->resumeText(), QString());
+    QCOMPARE(player->position(), 0.0);
+    QCOMPARE(seeked.last().first().toDouble(), 0.0);
+    QCOMPARE(m_fresh->state.positionsProvider().place(clipA), std::nullopt);
+}
+
+void TestPlayerState::seeksReachThePage_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("keys");  // of Shortcuts: what the player is asked
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<double>("position");  // where the app then has the video
+
+    // From 100 s into a video of 180 s.
+    const QString tikTok = u"https://www.tiktok.com/@a/video/7312345678901234567"_s;
+    QTest::newRow("back 5 s") << clipA << u"seekBy -5"_s << u"seekBy -5"_s << 95.0;
+    QTest::newRow("forward 10 s") << clipA << u"seekBy 10"_s << u"seekBy 10"_s << 110.0;
+    QTest::newRow("back past the start") << clipA << u"seekBy -200"_s << u"seekBy -200"_s << 0.0;
+    QTest::newRow("to a place") << clipA << u"seekTo 90"_s << u"seekTo 90"_s << 90.0;
+    QTest::newRow("past the end") << clipA << u"seekTo 500"_s << u"seekTo 180"_s << 180.0;
+    QTest::newRow("to seven tenths") << clipA << u"tenth 7"_s << u"seekTo 126"_s << 126.0;
+    QTest::newRow("to the start") << clipA << u"tenth 0"_s << u"seekTo 0"_s << 0.0;
+    QTest::newRow("to the end") << clipA << u"end"_s << u"seekTo 180"_s << 180.0;
+    QTest::newRow("a TikTok video") << tikTok << u"tenth 5"_s << u"seekTo 90"_s << 90.0;
+}
+
+// Each seek reaches the page as one command, and the desktop hears of the jump.
+void TestPlayerState::seeksReachThePage()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, keys);
+    QFETCH(QString, command);
+    QFETCH(double, position);
+    m_fresh->state.queueProvider().start({link});
+    auto player = makePlayer();
+    RecordingHandle handle;
+    player->setHandle(&handle);
+    QSignalSpy seeked(player.get(), &PlayerState::seeked);
+    const auto ask = [&player, &keys] {
+        const QStringList words = keys.split(u' ');
+        if (words[0] == u"seekBy")
+            player->seekBy(words[1].toInt());
+        else if (words[0] == u"seekTo")
+            player->seekTo(words[1].toDouble());
+        else if (words[0] == u"tenth")
+            player->seekToTenth(words[1].toInt());
+        else
+            player->seekToEnd();
+    };
+    ask();  // before the page takes commands: nothing
+    QCOMPARE(handle.commands, QStringList());
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"playing"_s);
+    player->onEvent(u"duration:180"_s);
+    player->onEvent(u"tick:100"_s);
+
+    ask();
+    QCOMPARE(handle.commands, QStringList{command});
+    QCOMPARE(player->position(), position);
+    QCOMPARE(seeked.count(), 1);
+    QCOMPARE(seeked.first().first().toDouble(), position);
+}
+
+// The speed chosen reaches each page that takes commands, and a TikTok page, whose player has
+// no speed, is never asked.
+void TestPlayerState::speedReachesThePage()
+{
+    const QString tikTok = u"https://www.tiktok.com/@a/video/7312345678901234567"_s;
+    m_fresh->state.queueProvider().start({clipA, tikTok});
+    SpeedNotifier &speed = m_fresh->state.speedProvider();
+    speed.set(1.5);
+    auto player = makePlayer();
+    RecordingHandle handle;
+    player->setHandle(&handle);
+    QVERIFY(player->speedAdjustable());
+    QCOMPARE(player->speedNote(), QString());
+    QCOMPARE(player->speedTexts().at(player->speedIndex()), u"1.5×"_s);
+    player->onEvent(u"ready"_s);
+    QCOMPARE(handle.commands, QStringList{u"setRate 1.5"_s});
+    player->setSpeedIndex(7);
+    QCOMPARE(speed.value(), 2.0);
+    QCOMPARE(handle.commands, QStringList({u"setRate 1.5"_s, u"setRate 2"_s}));
+
+    player->next();
+    handle.commands.clear();
+    QVERIFY(!player->speedAdjustable());
+    QCOMPARE(player->speedNote(), u"TikTok's embedded player plays at normal speed only."_s);
+    player->onEvent(u"ready"_s);
+    speed.slower();
+    QCOMPARE(handle.commands, QStringList());
+    m_fresh->state.langProvider().set(u"fr"_s);
+    QCOMPARE(player->speedTexts().at(player->speedIndex()), u"1,75×"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPlayerState)

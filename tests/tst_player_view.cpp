@@ -31,6 +31,8 @@ using namespace Qt::StringLiterals;
 // The clips in fixtures/ were made with ffmpeg:
 //   -f lavfi -i testsrc=duration=3:size=64x48:rate=10 -c:v libvpx -b:v 20k clip-3s.webm
 //   -f lavfi -i color=c=0x204080:duration=60:size=64x48:rate=5 -c:v libvpx -b:v 5k clip-60s.webm
+//   -f lavfi -i color=c=0x204080:duration=180:size=64x48:rate=2 -c:v libvpx -b:v 2k -g 20
+//     clip-180s.webm
 //   -f lavfi -i testsrc=duration=2:size=64x48:rate=10 -c:v libvpx-vp9 -b:v 20k -g 10 -f hls
 //     -hls_time 1 -hls_playlist_type vod -hls_segment_type fmp4
 //     -hls_fmp4_init_filename hls-init.mp4 -hls_segment_filename hls-%d.m4s hls-clip.m3u8
@@ -156,10 +158,20 @@ public:
             handle = ready->first().first().value<PlayerHandle *>();
     }
 
-    // The events but the ticks and "ready".
-    QStringList states() const { return received(false).filter(notReady); }
+    // The events but the ticks, "ready" and the durations.
+    QStringList states() const { return received(false).filter(notAState); }
+    QStringList durations() const { return received(false).filter(u"duration:"_s); }
     QStringList ticks() const { return received(true); }
     QStringList errors() const { return received(false).filter(u"error:"_s); }
+    // The seconds of the last tick, or -1 before the first.
+    double lastTick() const { return ticks().isEmpty() ? -1 : ticks().last().sliced(5).toDouble(); }
+    // What `script` gives in the page, as text (through the page's title).
+    QString evaluate(const QString &script) const
+    {
+        QMetaObject::invokeMethod(webView(), "runJavaScript",
+                                  Q_ARG(QString, u"document.title = String("_s + script + u')'));
+        return webView()->property("title").toString();
+    }
     bool isReady() const { return received(false).contains(u"ready"_s); }
 
     QObject *webView() const
@@ -178,7 +190,7 @@ public:
     QPointer<PlayerHandle> handle;
 
 private:
-    static inline const QRegularExpression notReady{u"^(?!ready$)"_s};
+    static inline const QRegularExpression notAState{u"^(?!ready$|duration:)"_s};
 
     QStringList received(bool ticks) const
     {
@@ -211,6 +223,10 @@ private slots:
     void playsFileToItsEnd();
     void pauseAndPlayReachThePage();
     void seekReachesThePage();
+    void startsWhereAskedAndTellsItsLength_data();
+    void startsWhereAskedAndTellsItsLength();
+    void playsAtTheSpeedAsked_data();
+    void playsAtTheSpeedAsked();
     void keepsEarlyMessagesInOrder();
     void theTopLevelPageStays_data();
     void theTopLevelPageStays();
@@ -319,6 +335,70 @@ void TestPlayerView::seekReachesThePage()
     player.handle->seekBy(-15);
     QTRY_VERIFY_WITH_TIMEOUT(player.ticks().last().sliced(5).toDouble() < 15, loadTimeout);
     QCOMPARE(player.states(), playing);
+}
+
+void TestPlayerView::startsWhereAskedAndTellsItsLength_data()
+{
+    QTest::addColumn<QUrl>("page");
+    QTest::addColumn<QString>("asked");  // what the platform's player was asked, if it was
+    QTest::newRow("a file") << pageForFile(u"clip-180s.webm"_s) << QString();
+    QTest::newRow("YouTube, by its start variable")
+        << pageFor({Platform::youtube, QString(), PlatformStandIns::youTubeLongId}) << QString();
+    QTest::newRow("TikTok, by a seek once ready")
+        << pageFor({Platform::tiktok, QString(), PlatformStandIns::tikTokLongId})
+        << u"tiktok seekTo(60)"_s;
+}
+
+// A page asked to start at 60 s plays from there and says the video's length; a seek then
+// lands where it was asked to.
+void TestPlayerView::startsWhereAskedAndTellsItsLength()
+{
+    QFETCH(QUrl, page);
+    QFETCH(QString, asked);
+    m_platforms.asked.clear();
+    page.setQuery(page.query(QUrl::FullyEncoded) + u"&start=60"_s);
+    Player player(m_engine, page);
+    QTRY_VERIFY_WITH_TIMEOUT(player.lastTick() >= 0, loadTimeout);
+    QVERIFY2(player.lastTick() >= 59 && player.lastTick() < 120, qPrintable(player.ticks().join(u' ')));
+    QCOMPARE(player.states().value(0), u"playing"_s);
+    QCOMPARE(player.durations(), QStringList{u"duration:180.0"_s});
+    if (!asked.isEmpty())
+        QTRY_VERIFY(m_platforms.asked.contains(asked));
+    if (page.query().contains(u"youtube"))
+        QCOMPARE(m_platforms.embedStarts.last(), u"60"_s);
+
+    player.handle->seekTo(150);
+    QTRY_VERIFY_WITH_TIMEOUT(player.lastTick() >= 150, loadTimeout);
+    player.handle->seekTo(0);
+    QTRY_VERIFY_WITH_TIMEOUT(player.lastTick() < 60, loadTimeout);
+}
+
+void TestPlayerView::playsAtTheSpeedAsked_data()
+{
+    QTest::addColumn<QUrl>("page");
+    QTest::newRow("a file") << pageForFile(u"clip-180s.webm"_s);
+    QTest::newRow("HLS, through hls.js") << pageForFile(u"hls-clip.m3u8"_s);
+    QTest::newRow("YouTube") << pageFor({Platform::youtube, QString(), PlatformStandIns::youTubeLongId});
+}
+
+// The rate reaches the video: a file's playback rate, or YouTube's, among the rates it offers.
+void TestPlayerView::playsAtTheSpeedAsked()
+{
+    QFETCH(QUrl, page);
+    m_platforms.asked.clear();
+    Player player(m_engine, page);
+    player.handle->setRate(1.5);  // before the page takes commands: nothing
+    QTRY_VERIFY_WITH_TIMEOUT(player.isReady(), loadTimeout);
+    player.handle->setRate(1.5);
+    if (page.query().contains(u"youtube")) {
+        QTRY_VERIFY(m_platforms.asked.contains(u"youtube setPlaybackRate(1.5)"_s));
+        player.handle->setRate(1.3);  // not one it offers: the nearest that is
+        QTRY_VERIFY(m_platforms.asked.contains(u"youtube setPlaybackRate(1.25)"_s));
+    } else {
+        QTRY_COMPARE(player.evaluate(u"document.querySelector('video').playbackRate"_s), u"1.5"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(player.states().value(0), u"playing"_s, loadTimeout);
+        QCOMPARE(player.evaluate(u"document.querySelector('video').playbackRate"_s), u"1.5"_s);
+    }
 }
 
 // window.DP exists before the page's first script runs and keeps what it is given until the

@@ -79,6 +79,8 @@ void TestPreferenceStore::valuesSurviveReopening()
         store.setInteger(u"queue_index"_s, -1);
         store.setInteger(u"big"_s, qint64(1) << 52);
         store.setBoolean(u"weekly_nudge"_s, false);
+        store.setNumber(u"speed"_s, 1.25);
+        store.setObject(u"positions"_s, {{u"https://a"_s, 61.5}});
     } // destruction writes what is pending
     PreferenceStore store(path());
     store.open();
@@ -89,27 +91,29 @@ void TestPreferenceStore::valuesSurviveReopening()
     QCOMPARE(store.integer(u"queue_index"_s), -1);
     QCOMPARE(store.integer(u"big"_s), qint64(1) << 52);
     QCOMPARE(store.boolean(u"weekly_nudge"_s), false);
+    QCOMPARE(store.number(u"speed"_s), 1.25);
+    QCOMPARE(store.object(u"positions"_s), (QJsonObject{{u"https://a"_s, 61.5}}));
 }
 
 void TestPreferenceStore::wrongTypeReadsAsAbsent_data()
 {
     QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<QString>("type"); // the one reader that finds the value, if any
-    QTest::newRow("text") << QByteArray(R"({"k": "3"})") << u"string"_s;
-    QTest::newRow("integer") << QByteArray(R"({"k": 3})") << u"integer"_s;
-    QTest::newRow("bool") << QByteArray(R"({"k": false})") << u"boolean"_s;
-    QTest::newRow("list") << QByteArray(R"({"k": ["a", ""]})") << u"stringList"_s;
-    QTest::newRow("fraction") << QByteArray(R"({"k": 1.5})") << QString();
-    QTest::newRow("beyond 64 bits") << QByteArray(R"({"k": 1e300})") << QString();
-    QTest::newRow("list with a number") << QByteArray(R"({"k": ["a", 2]})") << QString();
-    QTest::newRow("null") << QByteArray(R"({"k": null})") << QString();
-    QTest::newRow("object") << QByteArray(R"({"k": {"a": 1}})") << QString();
+    QTest::addColumn<QStringList>("types"); // the readers that find the value
+    QTest::newRow("text") << QByteArray(R"({"k": "3"})") << QStringList{u"string"_s};
+    QTest::newRow("integer") << QByteArray(R"({"k": 3})") << QStringList{u"integer"_s, u"number"_s};
+    QTest::newRow("bool") << QByteArray(R"({"k": false})") << QStringList{u"boolean"_s};
+    QTest::newRow("list") << QByteArray(R"({"k": ["a", ""]})") << QStringList{u"stringList"_s};
+    QTest::newRow("fraction") << QByteArray(R"({"k": 1.5})") << QStringList{u"number"_s};
+    QTest::newRow("beyond 64 bits") << QByteArray(R"({"k": 1e300})") << QStringList{u"number"_s};
+    QTest::newRow("list with a number") << QByteArray(R"({"k": ["a", 2]})") << QStringList();
+    QTest::newRow("null") << QByteArray(R"({"k": null})") << QStringList();
+    QTest::newRow("object") << QByteArray(R"({"k": {"a": 1}})") << QStringList{u"object"_s};
 }
 
 void TestPreferenceStore::wrongTypeReadsAsAbsent()
 {
     QFETCH(QByteArray, json);
-    QFETCH(QString, type);
+    QFETCH(QStringList, types);
     QDir().mkpath(QFileInfo(path()).absolutePath());
     QFile file(path());
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -118,10 +122,12 @@ void TestPreferenceStore::wrongTypeReadsAsAbsent()
 
     PreferenceStore store(path());
     store.open();
-    QCOMPARE(store.string(u"k"_s).has_value(), type == u"string");
-    QCOMPARE(store.integer(u"k"_s).has_value(), type == u"integer");
-    QCOMPARE(store.boolean(u"k"_s).has_value(), type == u"boolean");
-    QCOMPARE(store.stringList(u"k"_s).has_value(), type == u"stringList");
+    QCOMPARE(store.string(u"k"_s).has_value(), types.contains(u"string"));
+    QCOMPARE(store.integer(u"k"_s).has_value(), types.contains(u"integer"));
+    QCOMPARE(store.boolean(u"k"_s).has_value(), types.contains(u"boolean"));
+    QCOMPARE(store.stringList(u"k"_s).has_value(), types.contains(u"stringList"));
+    QCOMPARE(store.number(u"k"_s).has_value(), types.contains(u"number"));
+    QCOMPARE(store.object(u"k"_s).has_value(), types.contains(u"object"));
 }
 
 void TestPreferenceStore::writesReachDiskWithoutFlush()

@@ -6,7 +6,7 @@
 #include "support/fresh_state.h"
 #include "support/recording_notification_server.h"
 #include "support/sample_links.h"
-#include "player/player_handle.h"
+#include "support/recording_handle.h"
 #include "player/player_state.h"
 #include "bridges/widgets_bridge.h"
 
@@ -14,20 +14,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A play handle that counts the pauses it is told.
-class CountingHandle : public PlayerHandle {
-public:
-    int pauses = 0;
-    void play() override {}
-    void pause() override { ++pauses; }
-    void seekBy(int) override {}
-    void toggleMute() override {}
-};
-
-} // namespace
 
 // What the app's root does on its own: the paused notice when the window goes to the
 // background during playback, removing it on return, re-arming the Sunday reminder at start,
@@ -123,7 +109,7 @@ void TestRootReactions::pausedNoticeCountsWhatWaits()
     // Two player screens, one covering the other, their pages loaded: both are told to pause
     // (when they play something).
     QQuickItem coveredView, shownView;
-    CountingHandle covered, shown;
+    RecordingHandle covered, shown;
     for (auto [view, handle] : {std::pair{&coveredView, &covered}, std::pair{&shownView, &shown}}) {
         PlayerState *player = m_root->playerState(view);
         player->setHandle(handle);
@@ -132,8 +118,8 @@ void TestRootReactions::pausedNoticeCountsWhatWaits()
     m_fresh->state.playingProvider().set(true);
 
     emit lifecycle().changed(Lifecycle::State::paused);
-    QCOMPARE(covered.pauses, queued > 0 ? 1 : 0);
-    QCOMPARE(shown.pauses, queued > 0 ? 1 : 0);
+    QCOMPARE(covered.commands.count(u"pause"_s), queued > 0 ? 1 : 0);
+    QCOMPARE(shown.commands.count(u"pause"_s), queued > 0 ? 1 : 0);
     QTRY_COMPARE(m_server->posted.size(), 1);
     QCOMPARE(m_server->posted.first().title, u"Playback paused"_s);
     QCOMPARE(m_server->posted.first().body, body);
@@ -143,7 +129,7 @@ void TestRootReactions::backgroundWhileNotPlayingPostsNothing()
 {
     QVERIFY(startRoot());
     QQuickItem view;
-    CountingHandle handle;
+    RecordingHandle handle;
     m_root->playerState(&view)->setHandle(&handle);
     emit lifecycle().changed(Lifecycle::State::paused);
     emit lifecycle().changed(Lifecycle::State::inactive);
@@ -152,7 +138,7 @@ void TestRootReactions::backgroundWhileNotPlayingPostsNothing()
     m_notify->pausedNow(u"probe"_s, {});
     QTRY_COMPARE(m_server->posted.size(), 1);
     QCOMPARE(m_server->posted.first().title, u"probe"_s);
-    QCOMPARE(handle.pauses, 0);
+    QCOMPARE(handle.commands.count(u"pause"_s), 0);
 }
 
 void TestRootReactions::returningRemovesTheNotice()

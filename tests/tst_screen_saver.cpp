@@ -62,11 +62,19 @@ public:
     bool canPlay() const override { return true; }
     bool canPause() const override { return true; }
     bool canGoNext() const override { return false; }
+    bool canSeek() const override { return false; }
+    double position() const override { return 0; }
+    double rate() const override { return 1; }
+    double minimumRate() const override { return 1; }
+    double maximumRate() const override { return 1; }
     void play() override {}
     void pause() override {}
     void playPause() override {}
     void stop() override {}
     void next() override {}
+    void seek(double) override {}
+    void setPosition(double) override {}
+    void setRate(double) override {}
     void open(const QUrl &) override {}
     void raise() override {}
     void quit() override {}

@@ -3,6 +3,7 @@
 #include "state/string_table.h"
 #include "support/scratch_store.h"
 
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +23,12 @@ private slots:
     void historyAddMovesToFront();
     void historyKeepsTwelve();
     void historyClearRemovesKey();
+    void placesFollowTheHistory();
+    void placesSurviveRestartAndIgnoreWhatTheAppNeverWrote();
+    void placesReachTheDiskAtMostEveryFiveSeconds();
+    void speedTakesYouTubesSteps_data();
+    void speedTakesYouTubesSteps();
+    void speedSurvivesRestart();
     void weeklySwitch();
     void playingStartsFalse();
     void cellsAreMadeOnce();
@@ -156,6 +163,143 @@ void TestState::historyClearRemovesKey()
     auto store = m_store->open();
     StateContainer state(*store);
     QCOMPARE(state.recentProvider().value(), QStringList());
+}
+
+// Places are kept for links of the history only, and go with them.
+void TestState::placesFollowTheHistory()
+{
+    auto store = m_store->open();
+    StateContainer state(*store);
+    RecentNotifier &recent = state.recentProvider();
+    PositionsNotifier &positions = state.positionsProvider();
+    positions.remember(u"https://never.watched/a.webm"_s, 60);
+    QCOMPARE(positions.value(), (QHash<QString, double>()));
+
+    for (int n = 0; n < RecentNotifier::capacity; ++n) {
+        recent.add(u"https://cdn.example/%1.webm"_s.arg(n));
+        positions.remember(recent.value().first(), 40 + n);
+    }
+    QCOMPARE(positions.value().size(), RecentNotifier::capacity);
+    positions.remember(u"https://cdn.example/5.webm"_s, std::nullopt);
+    QCOMPARE(positions.place(u"https://cdn.example/5.webm"_s), std::nullopt);
+    QCOMPARE(positions.place(u"https://cdn.example/6.webm"_s), 46.0);
+
+    // The oldest link leaves the history, and its place with it.
+    recent.add(u"https://cdn.example/new.webm"_s);
+    QCOMPARE(positions.place(u"https://cdn.example/0.webm"_s), std::nullopt);
+    QCOMPARE(positions.value().size(), RecentNotifier::capacity - 2);
+    positions.save();
+    QCOMPARE(store->object(PrefKey::positions)->size(), RecentNotifier::capacity - 2);
+
+    recent.clear();
+    QCOMPARE(positions.value(), (QHash<QString, double>()));
+    positions.save();
+    QCOMPARE(store->object(PrefKey::positions), std::nullopt);
+}
+
+// A file of an older version has no places; values the app never writes are left out.
+void TestState::placesSurviveRestartAndIgnoreWhatTheAppNeverWrote()
+{
+    const QString a = u"https://cdn.example/a.webm"_s;
+    const QString b = u"https://youtu.be/dQw4w9WgXcQ"_s;
+    {
+        auto store = m_store->open();
+        store->setStringList(PrefKey::recent, {a, b});
+        StateContainer state(*store);
+        QCOMPARE(state.positionsProvider().value(), (QHash<QString, double>()));
+        state.positionsProvider().remember(a, 61.5);
+    } // the app quits
+    {
+        auto store = m_store->open();
+        StateContainer state(*store);
+        QCOMPARE(state.positionsProvider().value(), (QHash<QString, double>{{a, 61.5}}));
+        store->setObject(PrefKey::positions, QJsonObject{
+            {a, u"61"_s}, {b, -4}, {u"https://not.in.history/x.webm"_s, 90}});
+    }
+    auto store = m_store->open();
+    StateContainer state(*store);
+    QCOMPARE(state.positionsProvider().value(), (QHash<QString, double>()));
+    QCOMPARE(state.recentProvider().value(), QStringList({a, b}));
+}
+
+// While a video plays its place changes every second; the file takes it at most every five,
+// the latest place always in memory, and at once when saved.
+void TestState::placesReachTheDiskAtMostEveryFiveSeconds()
+{
+    const QString link = u"https://cdn.example/a.webm"_s;
+    auto store = m_store->open();
+    store->setStringList(PrefKey::recent, {link});
+    StateContainer state(*store);
+    PositionsNotifier &positions = state.positionsProvider();
+    const auto onDisk = [this, &link] {
+        return m_store->open()->object(PrefKey::positions).value_or(QJsonObject()).value(link);
+    };
+    positions.remember(link, 40);
+    QTRY_COMPARE(onDisk(), QJsonValue(40));
+    positions.remember(link, 41);
+    positions.remember(link, 42);
+    QCOMPARE(positions.place(link), 42.0);
+    QCOMPARE(onDisk(), QJsonValue(40));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), QJsonValue(42), 10000);
+    positions.remember(link, 43);
+    positions.save();
+    QTRY_COMPARE(onDisk(), QJsonValue(43));
+}
+
+void TestState::speedTakesYouTubesSteps_data()
+{
+    QTest::addColumn<double>("asked");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("a step") << 1.5 << 1.5;
+    QTest::newRow("between steps") << 1.3 << 1.25;
+    QTest::newRow("below the slowest") << 0.1 << 0.25;
+    QTest::newRow("above the fastest") << 16.0 << 2.0;
+}
+
+void TestState::speedTakesYouTubesSteps()
+{
+    QFETCH(double, asked);
+    QFETCH(double, speed);
+    auto store = m_store->open();
+    StateContainer state(*store);
+    SpeedNotifier &notifier = state.speedProvider();
+    QCOMPARE(notifier.value(), 1.0);
+    notifier.set(asked);
+    QCOMPARE(notifier.value(), speed);
+    notifier.set(std::nan(""));
+    QCOMPARE(notifier.value(), speed);
+}
+
+// Faster and slower go step by step, and stop at either end; the choice survives a restart,
+// while a stored speed the app never writes reads as the normal one.
+void TestState::speedSurvivesRestart()
+{
+    {
+        auto store = m_store->open();
+        StateContainer state(*store);
+        SpeedNotifier &speed = state.speedProvider();
+        QSignalSpy changed(&speed, &SpeedNotifier::changed);
+        speed.faster();
+        speed.faster();
+        QCOMPARE(speed.value(), 1.5);
+        for (int n = 0; n < 10; ++n)
+            speed.slower();
+        QCOMPARE(speed.value(), 0.25);
+        for (int n = 0; n < 10; ++n)
+            speed.faster();
+        QCOMPARE(speed.value(), 2.0);
+        QCOMPARE(changed.count(), 2 + 5 + 7);
+        speed.set(1.5);
+    }
+    {
+        auto store = m_store->open();
+        StateContainer state(*store);
+        QCOMPARE(state.speedProvider().value(), 1.5);
+        store->setNumber(PrefKey::speed, 1.3);
+    }
+    auto store = m_store->open();
+    StateContainer state(*store);
+    QCOMPARE(state.speedProvider().value(), 1.0);
 }
 
 void TestState::weeklySwitch()

@@ -8,6 +8,7 @@ struct Capabilities {
     bool audio = false;  // background audio
     bool lock = false;   // lock-screen controls
     bool seek = false;   // moving the position within the video
+    bool speed = false;  // playing faster or slower
     bool operator==(const Capabilities &) const = default;
 };
 

@@ -1,6 +1,8 @@
 #include "core/links.h"
 
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -248,6 +250,26 @@ ParsedLink parseLink(const QString &text)
     if (videoFile().match(lowered).hasMatch())
         return {Platform::genericVideo, u};
     return {Platform::unknown, u};
+}
+
+std::optional<int> linkStartTime(const ParsedLink &link)
+{
+    if (link.platform != Platform::youtube)
+        return std::nullopt;
+    static const QRegularExpression time(
+        u"^(?:([0-9]{1,5})h)?(?:([0-9]{1,6})m)?(?:([0-9]{1,8})s?)?$"_s);
+    const QUrl url(link.url);
+    const QUrlQuery query(url);
+    const QUrlQuery fragment(url.fragment());
+    for (const QString &value : {query.queryItemValue(u"t"_s), query.queryItemValue(u"start"_s),
+                                 fragment.queryItemValue(u"t"_s)}) {
+        const QRegularExpressionMatch match = time.match(value);
+        if (value.isEmpty() || !match.hasMatch())
+            continue;
+        return match.captured(1).toInt() * 3600 + match.captured(2).toInt() * 60
+               + match.captured(3).toInt();
+    }
+    return std::nullopt;
 }
 
 QString platformName(Platform platform)

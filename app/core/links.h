@@ -31,6 +31,11 @@ bool isShortLink(const QString &link);
 // anything unrecognised is Platform::unknown. Runs in time linear in the text's length.
 ParsedLink parseLink(const QString &text);
 
+// The start time a YouTube link carries itself, in seconds: its "t" (or "start") query value, or
+// a "t=" fragment, written as seconds ("90", "90s") or in hours, minutes and seconds ("1m30s",
+// "1h2m"). Nothing for other links, or for a value of another form.
+std::optional<int> linkStartTime(const ParsedLink &link);
+
 QString platformName(Platform platform);   // "tiktok", "youtube", "genericVideo", "meta", "unknown"
 QString platformLabel(Platform platform);  // "TikTok", "YouTube", "Video", "Facebook / Instagram", "—"
 QString platformIcon(Platform platform);   // Material icon name, drawn in its outlined style

@@ -21,6 +21,7 @@ public:
         QString title;   // the video's title, else its link
         QString artist;  // who published it, "" when unknown
         QUrl artUrl;     // a picture of it on disk, empty when there is none
+        double length = 0;  // in seconds, 0 while unknown
 
         bool operator==(const Track &) const = default;
     };
@@ -32,6 +33,13 @@ public:
     virtual bool canPlay() const = 0;
     virtual bool canPause() const = 0;
     virtual bool canGoNext() const = 0;
+    virtual bool canSeek() const = 0;
+    // Where the entry is, in seconds.
+    virtual double position() const = 0;
+    // How fast it plays (1 is the normal speed), and the range a new rate must fall in.
+    virtual double rate() const = 0;
+    virtual double minimumRate() const = 0;
+    virtual double maximumRate() const = 0;
 
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -39,6 +47,12 @@ public:
     // Leaves the player; what is queued stays.
     virtual void stop() = 0;
     virtual void next() = 0;
+    // Moves the position by `offset` seconds (back when negative): to the start at the most,
+    // and past the end of a known length, to the next entry.
+    virtual void seek(double offset) = 0;
+    // Moves the position to `seconds`, when that is within the entry.
+    virtual void setPosition(double seconds) = 0;
+    virtual void setRate(double rate) = 0;
     // Plays a link given by the desktop.
     virtual void open(const QUrl &url) = 0;
     // Brings the app's window to the front.
@@ -46,6 +60,9 @@ public:
     virtual void quit() = 0;
 
 signals:
-    // Any of the state above may have changed.
+    // Any of the state above may have changed (the position, which changes all the time,
+    // excepted).
     void changed();
+    // The position jumped to `position` seconds (a seek, an entry that started further on).
+    void seeked(double position);
 };

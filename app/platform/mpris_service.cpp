@@ -11,6 +11,14 @@ namespace {
 
 const QString objectPath = u"/org/mpris/MediaPlayer2"_s;
 const QString playerInterface = u"org.mpris.MediaPlayer2.Player"_s;
+constexpr double microseconds = 1e6;  // a second, as MPRIS counts time
+
+// An object path of our own for each entry of the queue, or MPRIS's "no track".
+QDBusObjectPath trackId(const std::optional<MediaControls::Track> &track)
+{
+    return QDBusObjectPath(track ? u"/app/quillmoor/Quillmoor/track/%1"_s.arg(track->position)
+                                 : u"/org/mpris/MediaPlayer2/TrackList/NoTrack"_s);
+}
 
 QString statusName(MediaControls::Status status)
 {
@@ -67,9 +75,9 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume)
     Q_PROPERTY(qlonglong Position READ position)
@@ -87,15 +95,19 @@ public:
     }
 
     QString playbackStatus() const { return value("PlaybackStatus").toString(); }
-    double rate() const { return 1.0; }
+    double rate() const { return value("Rate").toDouble(); }
+    void setRate(double rate) { m_controls.setRate(rate); }
+    double minimumRate() const { return value("MinimumRate").toDouble(); }
+    double maximumRate() const { return value("MaximumRate").toDouble(); }
     QVariantMap metadata() const { return value("Metadata").toMap(); }
     double volume() const { return 1.0; }
-    qlonglong position() const { return 0; }
+    // Read when asked, never announced: listeners work it out from the rate and Seeked.
+    qlonglong position() const { return qlonglong(m_controls.position() * microseconds); }
     bool canGoNext() const { return value("CanGoNext").toBool(); }
     bool canGoPrevious() const { return false; }
     bool canPlay() const { return value("CanPlay").toBool(); }
     bool canPause() const { return value("CanPause").toBool(); }
-    bool canSeek() const { return false; }
+    bool canSeek() const { return value("CanSeek").toBool(); }
     bool canControl() const { return true; }
 
 public slots:
@@ -105,8 +117,13 @@ public slots:
     void Stop() { m_controls.stop(); }
     void Next() { m_controls.next(); }
     void Previous() {}
-    void Seek(qlonglong) {}
-    void SetPosition(const QDBusObjectPath &, qlonglong) {}
+    void Seek(qlonglong offset) { m_controls.seek(offset / microseconds); }
+    // A position for an entry that is no longer the current one comes too late: ignored.
+    void SetPosition(const QDBusObjectPath &track, qlonglong position)
+    {
+        if (track == trackId(m_controls.track()))
+            m_controls.setPosition(position / microseconds);
+    }
     void OpenUri(const QString &uri) { m_controls.open(QUrl(uri)); }
 
 signals:
@@ -130,8 +147,11 @@ MprisService::MprisService(MediaControls &controls, QDBusConnection bus, QString
       m_serviceName(u"org.mpris.MediaPlayer2."_s + name), m_desktopEntry(std::move(desktopEntry))
 {
     new RootAdaptor(&m_object, *this, controls);
-    new PlayerAdaptor(&m_object, *this, controls);
+    auto *player = new PlayerAdaptor(&m_object, *this, controls);
     connect(&controls, &MediaControls::changed, this, &MprisService::announce);
+    connect(&controls, &MediaControls::seeked, player, [player](double position) {
+        emit player->Seeked(qlonglong(position * microseconds));
+    });
 }
 
 MprisService::~MprisService()
@@ -177,21 +197,17 @@ QVariantMap MprisService::rootProperties() const
 
 QVariantMap MprisService::playerProperties() const
 {
-    QVariantMap metadata;
-    if (const std::optional<MediaControls::Track> track = m_controls.track()) {
-        // An object path of our own for each entry of the queue.
-        metadata.insert(u"mpris:trackid"_s,
-                        QVariant::fromValue(QDBusObjectPath(
-                            u"/app/quillmoor/Quillmoor/track/%1"_s.arg(track->position))));
+    const std::optional<MediaControls::Track> track = m_controls.track();
+    QVariantMap metadata{{u"mpris:trackid"_s, QVariant::fromValue(trackId(track))}};
+    if (track) {
         metadata.insert(u"xesam:url"_s, track->url.toString());
         metadata.insert(u"xesam:title"_s, track->title);
         if (!track->artist.isEmpty())
             metadata.insert(u"xesam:artist"_s, QStringList{track->artist});
         if (!track->artUrl.isEmpty())
             metadata.insert(u"mpris:artUrl"_s, track->artUrl.toString());
-    } else {
-        metadata.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(
-                                                u"/org/mpris/MediaPlayer2/TrackList/NoTrack"_s)));
+        if (track->length > 0)
+            metadata.insert(u"mpris:length"_s, qlonglong(track->length * microseconds));
     }
     return {
         {u"PlaybackStatus"_s, statusName(m_controls.status())},
@@ -199,6 +215,10 @@ QVariantMap MprisService::playerProperties() const
         {u"CanGoNext"_s, m_controls.canGoNext()},
         {u"CanPlay"_s, m_controls.canPlay()},
         {u"CanPause"_s, m_controls.canPause()},
+        {u"CanSeek"_s, m_controls.canSeek()},
+        {u"Rate"_s, m_controls.rate()},
+        {u"MinimumRate"_s, m_controls.minimumRate()},
+        {u"MaximumRate"_s, m_controls.maximumRate()},
     };
 }
 

@@ -9,7 +9,8 @@
 // The app's player on the session bus as an MPRIS 2 media player
 // (org.mpris.MediaPlayer2.<name> at /org/mpris/MediaPlayer2), as desktops, media keys and
 // playerctl reach players: the root and player interfaces, their properties kept up to date
-// with PropertiesChanged. Seeking, the track list, rate and volume are not offered.
+// with PropertiesChanged (the position excepted, which is read when asked, and told by Seeked
+// when it jumps). The track list and volume are not offered.
 class MprisService : public QObject {
     Q_OBJECT
 

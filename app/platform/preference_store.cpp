@@ -137,6 +137,22 @@ std::optional<bool> PreferenceStore::boolean(const QString &key) const
     return value.toBool();
 }
 
+std::optional<double> PreferenceStore::number(const QString &key) const
+{
+    const QJsonValue value = m_values.value(key);
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        return std::nullopt;
+    return value.toDouble();
+}
+
+std::optional<QJsonObject> PreferenceStore::object(const QString &key) const
+{
+    const QJsonValue value = m_values.value(key);
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject();
+}
+
 void PreferenceStore::setString(const QString &key, const QString &value)
 {
     put(key, value);
@@ -153,6 +169,16 @@ void PreferenceStore::setInteger(const QString &key, qint64 value)
 }
 
 void PreferenceStore::setBoolean(const QString &key, bool value)
+{
+    put(key, value);
+}
+
+void PreferenceStore::setNumber(const QString &key, double value)
+{
+    put(key, value);
+}
+
+void PreferenceStore::setObject(const QString &key, const QJsonObject &value)
 {
     put(key, value);
 }

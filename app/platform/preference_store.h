@@ -37,11 +37,15 @@ public:
     std::optional<QStringList> stringList(const QString &key) const;
     std::optional<qint64> integer(const QString &key) const;
     std::optional<bool> boolean(const QString &key) const;
+    std::optional<double> number(const QString &key) const;  // finite numbers only
+    std::optional<QJsonObject> object(const QString &key) const;
 
     void setString(const QString &key, const QString &value);
     void setStringList(const QString &key, const QStringList &value);
     void setInteger(const QString &key, qint64 value);
     void setBoolean(const QString &key, bool value);
+    void setNumber(const QString &key, double value);
+    void setObject(const QString &key, const QJsonObject &value);
     void remove(const QString &key);
 
     // Writes every pending change now and returns when it is on disk.

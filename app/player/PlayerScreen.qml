@@ -238,7 +238,56 @@ ScreenPage {
             enabled: player.left >= 1
             onClicked: player.next()
         }
+        // For a few seconds after a video started where it was left.
+        RowLayout {
+            objectName: "resumeLine"
+            visible: player.resumeText !== ""
+            Layout.leftMargin: Theme.controlSpacing
+            spacing: 0
+            Label {
+                objectName: "resumeText"
+                text: player.resumeText + " ·"
+                color: Theme.muted
+            }
+            TextButton {
+                objectName: "startOver"
+                text: t.startOver
+                onClicked: player.startOver()
+            }
+        }
         Item { Layout.fillWidth: true }
+        Label {
+            objectName: "speedNote"
+            visible: !player.speedAdjustable
+            text: player.speedNote
+            color: Theme.muted
+            font.pixelSize: Theme.smallText
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+        }
+        ComboBox {
+            id: speedBox
+            objectName: "speedBox"
+            enabled: player.speedAdjustable
+            // A fixed number of choices, their texts in the language shown: a new model would
+            // take the choice back to the first.
+            model: player.speedTexts.length
+            displayText: player.speedTexts[currentIndex] ?? ""
+            delegate: MenuItem {
+                required property int index
+                width: ListView.view.width
+                text: player.speedTexts[index]
+                highlighted: speedBox.highlightedIndex === index
+            }
+            currentIndex: player.speedIndex
+            Accessible.name: t.speed
+            ToolTip.text: t.speed + " (" + App.shortcuts.keys(Shortcuts.Slower) + ", " + App.shortcuts.keys(Shortcuts.Faster) + ")"
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            implicitContentWidthPolicy: ComboBox.WidestText
+            onActivated: index => player.setSpeedIndex(index)
+        }
         ToolButton {
             objectName: "fullScreenButton"
             icon.source: Theme.iconUrl("fullscreen")

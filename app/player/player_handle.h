@@ -17,5 +17,8 @@ public:
     Q_INVOKABLE virtual void play() = 0;   // start or resume playback
     Q_INVOKABLE virtual void pause() = 0;
     Q_INVOKABLE virtual void seekBy(int seconds) = 0;  // back when negative
+    Q_INVOKABLE virtual void seekTo(double seconds) = 0;
+    // Plays at `rate` times the normal speed (the nearest the player offers).
+    Q_INVOKABLE virtual void setRate(double rate) = 0;
     Q_INVOKABLE virtual void toggleMute() = 0;
 };

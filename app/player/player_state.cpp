@@ -2,6 +2,7 @@
 
 #include "player/app_pip.h"
 #include "core/links.h"
+#include "core/resume.h"
 #include "notify/notify.h"
 #include "platform/full_screen.h"
 #include "state/details_notifier.h"
@@ -11,14 +12,27 @@
 #include "player/player_view_io.h"
 
 #include <QCoroTimer>
+#include <QLocale>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 using namespace std::chrono_literals;
 
 namespace {
+
+// "1:05", "12:34", "1:02:03".
+QString clockText(int seconds)
+{
+    const QString minutesAndSeconds =
+        u"%1:%2"_s.arg(seconds / 60 % 60).arg(seconds % 60, 2, 10, QChar(u'0'));
+    if (seconds < 3600)
+        return minutesAndSeconds;
+    return u"%1:%2"_s.arg(seconds / 3600).arg(minutesAndSeconds.rightJustified(5, u'0'));
+}
 
 // Asked once per preference store, two seconds after the first screen that plays a link:
 // permission to notify, then the Sunday reminder armed as the switch says (unless the
@@ -48,6 +62,11 @@ PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
 {
     m_countdownTimer.setInterval(1s);
     connect(&m_countdownTimer, &QTimer::timeout, this, &PlayerState::tick);
+    m_resumeTimer.setSingleShot(true);
+    m_resumeTimer.setInterval(resumeShownFor);
+    connect(&m_resumeTimer, &QTimer::timeout, this, &PlayerState::hideResume);
+    connect(&state.speedProvider(), &SpeedNotifier::changed, this, &PlayerState::applySpeed);
+    connect(&state.tProvider(), &Translator::changed, this, &PlayerState::resumeChanged);
     connect(&state.queueProvider(), &QueueNotifier::changed, this, &PlayerState::rebuild);
     connect(&state.tProvider(), &Translator::changed, this, &PlayerState::changed);
     connect(&state.tProvider(), &Translator::changed, this, &PlayerState::countdownChanged);
@@ -65,6 +84,7 @@ PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
 
 PlayerState::~PlayerState()
 {
+    m_state.positionsProvider().save();
     m_pip.setAutoPip(false);
     // The window shows nothing but the player while full screen or picture in picture: without
     // it, it comes back.
@@ -87,7 +107,7 @@ void PlayerState::rebuild()
         clearError();
     const ParsedLink link = parseLink(current.value_or(QString()));
     m_link = current.value_or(QString());
-    m_platform = link.platform;
+    m_parsed = link;
     m_capabilities = capabilitiesFor(link);
     m_pageUrl.clear();
     if (!current || link.platform == Platform::unknown) {
@@ -98,11 +118,15 @@ void PlayerState::rebuild()
         m_page = Page::Live;
     } else {
         m_page = Page::Player;
-        m_pageUrl = playerPageUrl(m_playerBase, link);
+        if (replaced)
+            chooseStart();
+        m_pageUrl = playerPageUrl(m_playerBase, link, m_start);
         askNotificationsOnce();
     }
     // A new page plays by itself; a page that plays nothing ends what played before.
     if (replaced) {
+        // Where the last video was is on disk before the next one plays.
+        m_state.positionsProvider().save();
         if (m_page == Page::Player) {
             pageLoading();
         } else {
@@ -117,8 +141,20 @@ void PlayerState::rebuild()
         recordAfterFrame();
 }
 
+void PlayerState::chooseStart()
+{
+    const std::optional<int> own = linkStartTime(m_parsed);
+    const std::optional<double> left = m_state.positionsProvider().place(m_link);
+    m_resumed = !own && left;
+    m_start = own ? *own : int(left.value_or(0));
+}
+
 void PlayerState::pageLoading()
 {
+    hideResume();
+    m_position = m_start;
+    m_duration = 0;
+    emit durationChanged();
     m_pageReady = false;
     m_pageStarted = false;
     m_pending = true;
@@ -153,13 +189,13 @@ QString PlayerState::title() const
 
 bool PlayerState::portrait() const
 {
-    return m_platform == Platform::tiktok;
+    return m_parsed.platform == Platform::tiktok;
 }
 
 QString PlayerState::note() const
 {
     const Translate t = m_state.tProvider().value();
-    switch (m_platform) {
+    switch (m_parsed.platform) {
     case Platform::youtube: return t(u"ytNote"_s);
     case Platform::tiktok: return t(u"ttNote"_s);
     default: return t(u"genericNote"_s);
@@ -230,27 +266,40 @@ QString PlayerState::countdownText() const
 
 void PlayerState::onEvent(const QString &type)
 {
-    if (type.startsWith(u"tick:"))
-        return;
     // A page that failed says nothing more that counts until it is loaded again, and nothing
     // counts once the screen has left.
     if (!m_error.isEmpty() || m_closed)
         return;
+    // "tick:<seconds>" and "duration:<seconds>": where the video is, and its length.
+    const auto seconds = [&type](qsizetype prefix) -> std::optional<double> {
+        bool ok = false;
+        const double value = type.sliced(prefix).toDouble(&ok);
+        return ok && std::isfinite(value) && value >= 0 ? std::optional(value) : std::nullopt;
+    };
+    if (type.startsWith(u"tick:")) {
+        if (const std::optional<double> at = seconds(5))
+            setPosition(*at);
+        return;
+    }
+    if (type.startsWith(u"duration:")) {
+        if (const std::optional<double> length = seconds(9); length && *length > 0) {
+            m_duration = *length;
+            emit durationChanged();
+        }
+        return;
+    }
     if (type.startsWith(u"error:")) {
         fail(type.sliced(6));
         return;
     }
     if (type == u"ready") {
-        m_pageReady = true;
-        // Paused as asked, its video stays where it is: nothing more to wait for.
-        if (m_pending == false) {
-            if (m_handle)
-                m_handle->pause();
-            pageStarted();
-        }
+        pageReady();
         return;
     }
     if (type == u"ended") {
+        // A video that ended starts from its beginning next time.
+        m_state.positionsProvider().remember(m_link, std::nullopt);
+        m_state.positionsProvider().save();
         m_pending.reset();
         // The last video ended: nothing plays any more, whatever was last reported.
         if (left() == 0)
@@ -269,6 +318,21 @@ void PlayerState::onEvent(const QString &type)
     m_pending.reset();
     pageStarted();
     setPlaying(type == u"playing");
+    if (type == u"paused")
+        m_state.positionsProvider().save();
+}
+
+void PlayerState::pageReady()
+{
+    m_pageReady = true;
+    if (m_handle && speedAdjustable() && m_state.speedProvider().value() != 1)
+        m_handle->setRate(m_state.speedProvider().value());
+    // Paused as asked, its video stays where it is: nothing more to wait for.
+    if (m_pending == false) {
+        if (m_handle)
+            m_handle->pause();
+        pageStarted();
+    }
 }
 
 void PlayerState::pageStarted()
@@ -277,6 +341,63 @@ void PlayerState::pageStarted()
         return;
     m_pageStarted = true;
     emit loadingChanged();
+    // It starts where it was asked to: a jump from the beginning for whoever follows the position.
+    if (m_start > 0)
+        emit seeked(m_position);
+    if (m_resumed) {
+        m_resumeShown = true;
+        m_resumeTimer.start();
+        emit resumeChanged();
+    }
+}
+
+void PlayerState::hideResume()
+{
+    m_resumeTimer.stop();
+    if (!m_resumeShown)
+        return;
+    m_resumeShown = false;
+    emit resumeChanged();
+}
+
+QString PlayerState::resumeText() const
+{
+    if (!m_resumeShown)
+        return {};
+    return m_state.tProvider().value()(u"resumedAt"_s).replace(u"{time}"_s, clockText(m_start));
+}
+
+QStringList PlayerState::speedTexts() const
+{
+    const QLocale locale(m_state.langProvider().value());
+    QStringList texts;
+    for (const double speed : SpeedNotifier::steps)
+        texts.append(locale.toString(speed) + u'×');
+    return texts;
+}
+
+int PlayerState::speedIndex() const
+{
+    const auto &steps = SpeedNotifier::steps;
+    return int(std::ranges::find(steps, m_state.speedProvider().value()) - steps.begin());
+}
+
+QString PlayerState::speedNote() const
+{
+    return speedAdjustable() ? QString() : m_state.tProvider().value()(u"speedNone"_s);
+}
+
+void PlayerState::setSpeedIndex(int index)
+{
+    if (index >= 0 && index < int(SpeedNotifier::steps.size()))
+        m_state.speedProvider().set(SpeedNotifier::steps[index]);
+}
+
+void PlayerState::applySpeed()
+{
+    emit speedChanged();
+    if (m_handle && m_pageReady && takesCommands() && speedAdjustable())
+        m_handle->setRate(m_state.speedProvider().value());
 }
 
 void PlayerState::setPlaying(bool playing)
@@ -286,7 +407,8 @@ void PlayerState::setPlaying(bool playing)
         emit playingChanged();
     }
     m_state.playingProvider().set(playing);
-    m_pip.setAutoPip(m_platform != Platform::youtube && playing, m_platform == Platform::tiktok);
+    m_pip.setAutoPip(m_parsed.platform != Platform::youtube && playing,
+                     m_parsed.platform == Platform::tiktok);
 }
 
 void PlayerState::fail(const QString &reason)
@@ -334,6 +456,8 @@ void PlayerState::cancelCountdown()
 void PlayerState::retry()
 {
     clearError();
+    chooseStart();
+    m_pageUrl = playerPageUrl(m_playerBase, m_parsed, m_start);
     // A fresh page, as a new screen would load it.
     pageLoading();
     emit changed();
@@ -416,15 +540,70 @@ void PlayerState::close()
     if (m_closed)
         return;
     cancelCountdown();
+    hideResume();
     setPlaying(false);
     m_pip.leave();
     m_closed = true;
+    m_state.positionsProvider().save();
+}
+
+bool PlayerState::seeks() const
+{
+    return m_handle && m_capabilities.seek && m_pageReady && takesCommands();
 }
 
 void PlayerState::seekBy(int seconds)
 {
-    if (m_handle && m_capabilities.seek)
-        m_handle->seekBy(seconds);
+    if (!seeks())
+        return;
+    m_handle->seekBy(seconds);
+    jumpTo(withinVideo(m_position + seconds));
+}
+
+void PlayerState::seekTo(double seconds)
+{
+    if (!seeks() || !std::isfinite(seconds))
+        return;
+    const double place = withinVideo(seconds);
+    m_handle->seekTo(place);
+    jumpTo(place);
+}
+
+void PlayerState::seekToTenth(int tenth)
+{
+    if (tenth == 0 || m_duration > 0)
+        seekTo(m_duration * tenth / 10);
+}
+
+void PlayerState::seekToEnd()
+{
+    if (m_duration > 0)
+        seekTo(m_duration);
+}
+
+void PlayerState::startOver()
+{
+    hideResume();
+    seekTo(0);
+}
+
+double PlayerState::withinVideo(double seconds) const
+{
+    return m_duration > 0 ? std::clamp(seconds, 0.0, m_duration) : std::max(seconds, 0.0);
+}
+
+void PlayerState::jumpTo(double place)
+{
+    setPosition(place);
+    emit seeked(place);
+}
+
+void PlayerState::setPosition(double seconds)
+{
+    m_position = seconds;
+    // Its place is known once its length is.
+    if (m_duration > 0)
+        m_state.positionsProvider().remember(m_link, resumePlace(m_parsed, seconds, m_duration));
 }
 
 void PlayerState::toggleMute()

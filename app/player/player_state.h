@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariantList>
+#include <chrono>
 #include <optional>
 #include <QtQml/qqmlregistration.h>
 
@@ -46,12 +47,21 @@ class PlayerState : public QObject {
     // Seconds until the next entry plays by itself after an error, 0 when not counting.
     Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
+    // "Resumed at 12:34" for a few seconds after a video started where it was left, else "".
+    Q_PROPERTY(QString resumeText READ resumeText NOTIFY resumeChanged)
+    // The speed control: its choices ("0.25×" … "2×") and the one chosen; whether this video's
+    // player can change it, and if not, why.
+    Q_PROPERTY(QStringList speedTexts READ speedTexts NOTIFY changed)
+    Q_PROPERTY(int speedIndex READ speedIndex NOTIFY speedChanged)
+    Q_PROPERTY(bool speedAdjustable READ speedAdjustable NOTIFY changed)
+    Q_PROPERTY(QString speedNote READ speedNote NOTIFY changed)
 
 public:
     enum class Page { Nothing, NotSupported, Live, Player };  // capitalised for QML
     Q_ENUM(Page)
 
     static constexpr int errorCountdown = 5;  // seconds
+    static constexpr auto resumeShownFor = std::chrono::seconds(8);
 
     // Pages come from under `playerBase`; `openUrl` opens a link outside the app.
     PlayerState(StateContainer &state, AppPip &pip, Notify &notify, FullScreen &fullScreen,
@@ -75,6 +85,16 @@ public:
     QString errorText() const;
     int countdown() const { return m_countdown; }
     QString countdownText() const;
+    QString resumeText() const;
+    QStringList speedTexts() const;
+    int speedIndex() const;
+    bool speedAdjustable() const { return m_capabilities.speed; }
+    QString speedNote() const;
+    const Capabilities &capabilities() const { return m_capabilities; }
+    // Where the video is, in seconds: as its page last said, or where the app moved it.
+    double position() const { return m_position; }
+    // Its length in seconds, once its page knows it; 0 until then.
+    double duration() const { return m_duration; }
 
     // The view calls this once its window shows the screen, so that every shown link is
     // recorded in the history after its frame.
@@ -96,8 +116,17 @@ public:
     // still says counts.
     void close();
     bool closed() const { return m_closed; }
-    // Moves the position by that many seconds (back when negative), where the link can seek.
+    // Moves the position by that many seconds (back when negative), or to a place (within the
+    // video once its length is known), where the link can seek and the page takes commands.
     Q_INVOKABLE void seekBy(int seconds);
+    Q_INVOKABLE void seekTo(double seconds);
+    // To a tenth of the video: 0 its start, 9 nine tenths in (once its length is known).
+    void seekToTenth(int tenth);
+    void seekToEnd();
+    // The resumed video from its beginning.
+    Q_INVOKABLE void startOver();
+    // The speed of the control's choice `index`.
+    Q_INVOKABLE void setSpeedIndex(int index);
     Q_INVOKABLE void toggleMute();
     // The next entry of the queue, or the end-of-queue notice.
     Q_INVOKABLE void next();
@@ -129,6 +158,11 @@ signals:
     // The link text changed: the view makes a new player (the same text keeps its page).
     void playerReplaced();
     void noticeRequested(const QString &text);
+    void resumeChanged();
+    void speedChanged();
+    void durationChanged();
+    // The position jumped (a seek, a video started where it was left), to `position` seconds.
+    void seeked(double position);
 
 private:
     void rebuild();
@@ -149,6 +183,21 @@ private:
     void fail(const QString &reason);
     void clearError();
     void tick();
+    // The page said where its video is, or the app moved it there: remembered for resuming.
+    void setPosition(double seconds);
+    // Jumps that the app makes, told as such.
+    void jumpTo(double place);
+    // Whether a seek can reach the video now.
+    bool seeks() const;
+    // `seconds` within the video (within its length once that is known).
+    double withinVideo(double seconds) const;
+    // Where the page starts the video it loads: the link's own start time, else where it was
+    // left.
+    void chooseStart();
+    void applySpeed();
+    // Sends what was kept for the page while it loaded, now that it takes commands.
+    void pageReady();
+    void hideResume();
 
     StateContainer &m_state;
     AppPip &m_pip;
@@ -161,7 +210,7 @@ private:
     Page m_page = Page::Nothing;
     QString m_link;
     QUrl m_pageUrl;
-    Platform m_platform = Platform::unknown;
+    ParsedLink m_parsed{Platform::unknown, {}};
     Capabilities m_capabilities;
     bool m_playing = true;
     // Whether the page shown takes commands (it said "ready"), and has said whether it plays.
@@ -174,4 +223,12 @@ private:
     QString m_error;
     int m_countdown = 0;
     QTimer m_countdownTimer;
+    // Where the page was asked to start the video (whole seconds), and whether that is where it
+    // was left last time (not the link's own start time).
+    int m_start = 0;
+    bool m_resumed = false;
+    bool m_resumeShown = false;
+    QTimer m_resumeTimer;
+    double m_position = 0;
+    double m_duration = 0;
 };

@@ -92,6 +92,8 @@ public:
     void play() override { run(u"play"_s); }
     void pause() override { run(u"pause"_s); }
     void seekBy(int seconds) override { run(u"seekBy"_s, QString::number(seconds)); }
+    void seekTo(double seconds) override { run(u"seekTo"_s, QString::number(seconds)); }
+    void setRate(double rate) override { run(u"setRate"_s, QString::number(rate)); }
     void toggleMute() override { run(u"toggleMute"_s); }
 
 private:
@@ -124,7 +126,7 @@ QByteArray embedderReferer()
     return "https://" + QByteArray(appId).toLower() + '/';
 }
 
-QUrl playerPageUrl(const QUrl &base, const ParsedLink &link)
+QUrl playerPageUrl(const QUrl &base, const ParsedLink &link, int start)
 {
     QString query;
     if (link.platform == Platform::genericVideo)
@@ -133,6 +135,8 @@ QUrl playerPageUrl(const QUrl &base, const ParsedLink &link)
         query = u"?p=%1&id=%2"_s.arg(platformName(link.platform), *link.id);
     else
         return {};
+    if (start > 0)
+        query += u"&start="_s + QString::number(start);
     QString address = base.toString(QUrl::FullyEncoded);
     if (address.endsWith(u'/'))
         address.chop(1);

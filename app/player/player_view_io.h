@@ -14,7 +14,8 @@
 // embedded server's "http://127.0.0.1:<port>"): base + "/player" + "?p=video&src=<url, encoded
 // as by encodeURIComponent>" for a direct file, "?p=youtube&id=<id>" or "?p=tiktok&id=<id>".
 // Empty for a link the page does not play (meta, unknown, or a video link without an id).
-QUrl playerPageUrl(const QUrl &base, const ParsedLink &link);
+// A `start` other than 0 adds "&start=<whole seconds>": the video starts there.
+QUrl playerPageUrl(const QUrl &base, const ParsedLink &link, int start = 0);
 
 // Whether `url` asks for one of YouTube's player documents (its embed frame, on youtube.com or
 // youtube-nocookie.com): the requests that must say who embeds the player.

@@ -56,12 +56,12 @@ ApplicationWindow {
 
     // The keyboard shortcuts, each where it applies.
     Instantiator {
-        model: App.shortcuts.list
+        model: App.shortcuts.bindings
         delegate: Shortcut {
             required property var modelData
-            sequences: modelData.sequences
+            sequence: modelData.sequence
             enabled: App.shortcuts.available[modelData.action] === true && !shortcutsSheet.opened
-            onActivated: App.shortcuts.trigger(modelData.action)
+            onActivated: App.shortcuts.trigger(modelData.action, modelData.argument)
         }
     }
     ShortcutsSheet { id: shortcutsSheet }

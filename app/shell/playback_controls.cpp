@@ -14,6 +14,7 @@ PlaybackControls::PlaybackControls(StateContainer &state, Router &router, Hooks 
     connect(&state.playingProvider(), &PlayingNotifier::changed, this, &MediaControls::changed);
     connect(&state.detailsProvider(), &DetailsNotifier::detailsChanged, this, &MediaControls::changed);
     connect(&state.detailsProvider(), &DetailsNotifier::enabledChanged, this, &MediaControls::changed);
+    connect(&state.speedProvider(), &SpeedNotifier::changed, this, &MediaControls::changed);
 }
 
 void PlaybackControls::setPlayer(PlayerState *player)
@@ -21,6 +22,8 @@ void PlaybackControls::setPlayer(PlayerState *player)
     m_player = player;
     connect(player, &PlayerState::changed, this, &MediaControls::changed);
     connect(player, &PlayerState::playingChanged, this, &MediaControls::changed);
+    connect(player, &PlayerState::durationChanged, this, &MediaControls::changed);
+    connect(player, &PlayerState::seeked, this, &MediaControls::seeked);
     // Gone with its screen: the app is stopped then.
     connect(player, &QObject::destroyed, this, &MediaControls::changed, Qt::QueuedConnection);
     emit changed();
@@ -54,9 +57,11 @@ std::optional<MediaControls::Track> PlaybackControls::track() const
     if (!current)
         return std::nullopt;
     const LinkDetails details = m_state.detailsProvider().value(*current);
+    const PlayerState *player = videoPlayer();
     return Track{queue.index, QUrl(*current), details.title.isEmpty() ? *current : details.title,
                  details.author,
-                 details.thumbnail.isEmpty() ? QUrl() : QUrl::fromLocalFile(details.thumbnail)};
+                 details.thumbnail.isEmpty() ? QUrl() : QUrl::fromLocalFile(details.thumbnail),
+                 player ? player->duration() : 0};
 }
 
 bool PlaybackControls::canPlay() const
@@ -72,6 +77,44 @@ bool PlaybackControls::canPause() const
 bool PlaybackControls::canGoNext() const
 {
     return m_state.queueProvider().value().left() >= 1;
+}
+
+bool PlaybackControls::canSeek() const
+{
+    return seekingPlayer();
+}
+
+PlayerState *PlaybackControls::seekingPlayer() const
+{
+    PlayerState *player = videoPlayer();
+    return player && player->capabilities().seek ? player : nullptr;
+}
+
+double PlaybackControls::position() const
+{
+    const PlayerState *player = videoPlayer();
+    return player ? player->position() : 0;
+}
+
+bool PlaybackControls::speedAdjustable() const
+{
+    const PlayerState *player = videoPlayer();
+    return !player || player->speedAdjustable();
+}
+
+double PlaybackControls::rate() const
+{
+    return speedAdjustable() ? m_state.speedProvider().value() : 1;
+}
+
+double PlaybackControls::minimumRate() const
+{
+    return speedAdjustable() ? SpeedNotifier::steps.front() : 1;
+}
+
+double PlaybackControls::maximumRate() const
+{
+    return speedAdjustable() ? SpeedNotifier::steps.back() : 1;
 }
 
 void PlaybackControls::play()
@@ -108,6 +151,33 @@ void PlaybackControls::next()
         shown->next();
     else
         m_state.queueProvider().next();
+}
+
+void PlaybackControls::seek(double offset)
+{
+    PlayerState *player = seekingPlayer();
+    if (!player)
+        return;
+    const double place = player->position() + offset;
+    if (player->duration() > 0 && place > player->duration())
+        next();
+    else
+        player->seekTo(place);
+}
+
+void PlaybackControls::setPosition(double seconds)
+{
+    PlayerState *player = seekingPlayer();
+    if (player && seconds >= 0 && (player->duration() <= 0 || seconds <= player->duration()))
+        player->seekTo(seconds);
+}
+
+void PlaybackControls::setRate(double rate)
+{
+    if (rate == 0)
+        pause();
+    else if (rate >= minimumRate() && rate <= maximumRate() && speedAdjustable())
+        m_state.speedProvider().set(rate);
 }
 
 void PlaybackControls::open(const QUrl &url)

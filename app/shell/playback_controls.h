@@ -31,12 +31,21 @@ public:
     bool canPlay() const override;
     bool canPause() const override;
     bool canGoNext() const override;
+    bool canSeek() const override;
+    double position() const override;
+    double rate() const override;
+    double minimumRate() const override;
+    double maximumRate() const override;
 
     void play() override;
     void pause() override;
     void playPause() override;
     void stop() override;
     void next() override;
+    void seek(double offset) override;
+    void setPosition(double seconds) override;
+    // A rate of 0 pauses, as the desktop's controls mean it; any other becomes the speed.
+    void setRate(double rate) override;
     void open(const QUrl &url) override;
     void raise() override { m_hooks.raise(); }
     void quit() override { m_hooks.quit(); }
@@ -46,6 +55,10 @@ private:
     PlayerState *player() const;
     // The player screen when it shows a video.
     PlayerState *videoPlayer() const;
+    // The player screen when its video can seek.
+    PlayerState *seekingPlayer() const;
+    // Whether the speed can change: not for a video whose player has none.
+    bool speedAdjustable() const;
 
     StateContainer &m_state;
     Router &m_router;

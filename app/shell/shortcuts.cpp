@@ -16,7 +16,16 @@ struct Entry {
     QList<QKeySequence> sequences;
     QStringList alsoShown;  // keys taken another way, listed with the sequences
     const char16_t *label;  // text key
+    QString shownAs = {};   // the keys as listed, when not each of them
 };
+
+QList<QKeySequence> digits()
+{
+    QList<QKeySequence> keys;
+    for (int digit = 0; digit <= 9; ++digit)
+        keys.append(QKeySequence(Qt::Key_0 + digit));
+    return keys;
+}
 
 const QList<Entry> &entries()
 {
@@ -26,6 +35,13 @@ const QList<Entry> &entries()
         {S::PlayPause, {QKeySequence(Qt::Key_K)}, {u"Space"_s}, u"scPlayPause"},
         {S::SeekBack, {QKeySequence(Qt::Key_Left)}, {}, u"scSeekBack"},
         {S::SeekForward, {QKeySequence(Qt::Key_Right)}, {}, u"scSeekForward"},
+        {S::SeekBackFar, {QKeySequence(Qt::Key_J)}, {}, u"scSeekBackFar"},
+        {S::SeekForwardFar, {QKeySequence(Qt::Key_L)}, {}, u"scSeekForwardFar"},
+        {S::SeekToTenth, digits(), {}, u"scSeekToTenth", u"0 … 9"_s},
+        {S::SeekToStart, {QKeySequence(Qt::Key_Home)}, {}, u"scSeekToStart"},
+        {S::SeekToEnd, {QKeySequence(Qt::Key_End)}, {}, u"scSeekToEnd"},
+        {S::Faster, {QKeySequence(Qt::SHIFT | Qt::Key_Greater)}, {}, u"scFaster"},
+        {S::Slower, {QKeySequence(Qt::SHIFT | Qt::Key_Less)}, {}, u"scSlower"},
         {S::Mute, {QKeySequence(Qt::Key_M)}, {}, u"scMute"},
         {S::Next, {QKeySequence(Qt::Key_N)}, {}, u"scNext"},
         {S::ToggleFullScreen, {QKeySequence(Qt::Key_F), QKeySequence(Qt::Key_F11)}, {}, u"scFullScreen"},
@@ -41,15 +57,17 @@ const QList<Entry> &entries()
     return table;
 }
 
-QStringList keyTexts(const Entry &entry)
+QString keyText(const Entry &entry)
 {
+    if (!entry.shownAs.isEmpty())
+        return entry.shownAs;
     QStringList texts;
     for (const QKeySequence &sequence : entry.sequences) {
         const QString text = sequence.toString(QKeySequence::NativeText);
         if (!text.isEmpty() && !texts.contains(text))
             texts.append(text);
     }
-    return texts + entry.alsoShown;
+    return (texts + entry.alsoShown).join(u", "_s);
 }
 
 } // namespace
@@ -70,24 +88,35 @@ QVariantList Shortcuts::list() const
     const Translate t = m_state.tProvider().value();
     QVariantList list;
     for (const Entry &entry : entries()) {
-        QStringList sequences;
-        for (const QKeySequence &sequence : entry.sequences)
-            sequences.append(sequence.toString(QKeySequence::PortableText));
         list.append(QVariantMap{
             {u"action"_s, int(entry.action)},
-            {u"sequences"_s, sequences},
-            {u"keys"_s, keyTexts(entry).join(u", "_s)},
+            {u"keys"_s, keyText(entry)},
             {u"label"_s, t(QString::fromUtf16(entry.label))},
         });
     }
     return list;
 }
 
+QVariantList Shortcuts::bindings() const
+{
+    QVariantList bindings;
+    for (const Entry &entry : entries()) {
+        for (qsizetype n = 0; n < entry.sequences.size(); ++n) {
+            bindings.append(QVariantMap{
+                {u"action"_s, int(entry.action)},
+                {u"sequence"_s, entry.sequences[n].toString(QKeySequence::PortableText)},
+                {u"argument"_s, int(n)},
+            });
+        }
+    }
+    return bindings;
+}
+
 QString Shortcuts::keys(Action action) const
 {
     for (const Entry &entry : entries()) {
         if (entry.action == action)
-            return keyTexts(entry).join(u", "_s);
+            return keyText(entry);
     }
     return {};
 }
@@ -104,12 +133,20 @@ bool Shortcuts::isAvailable(Action action) const
     case PlayPause:
     case SeekBack:
     case SeekForward:
+    case SeekBackFar:
+    case SeekForwardFar:
+    case SeekToTenth:
+    case SeekToStart:
+    case SeekToEnd:
     case Mute:
     case Next:
     case ToggleFullScreen:
         return videoPlayer() != nullptr;
     case TogglePip:
         return videoPlayer() && videoPlayer()->canPip();
+    case Faster:
+    case Slower:
+        return videoPlayer() && videoPlayer()->speedAdjustable();
     case Leave:
         return m_pip.inPip() || m_fullScreen.active() || m_router.canPop();
     case Back:
@@ -133,7 +170,7 @@ QVariantMap Shortcuts::available() const
     return available;
 }
 
-bool Shortcuts::trigger(Action action)
+bool Shortcuts::trigger(Action action, int argument)
 {
     if (!isAvailable(action))
         return false;
@@ -143,6 +180,13 @@ bool Shortcuts::trigger(Action action)
     case PlayPause: player->toggle(); break;
     case SeekBack: player->seekBy(-seekStep); break;
     case SeekForward: player->seekBy(seekStep); break;
+    case SeekBackFar: player->seekBy(-farSeekStep); break;
+    case SeekForwardFar: player->seekBy(farSeekStep); break;
+    case SeekToTenth: player->seekToTenth(argument); break;
+    case SeekToStart: player->seekTo(0); break;
+    case SeekToEnd: player->seekToEnd(); break;
+    case Faster: m_state.speedProvider().faster(); break;
+    case Slower: m_state.speedProvider().slower(); break;
     case Mute: player->toggleMute(); break;
     case Next: player->next(); break;
     case ToggleFullScreen: player->toggleFullScreen(); break;

@@ -21,20 +21,25 @@ class Shortcuts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application")
-    // One entry per action: {action, sequences (for Shortcut), keys (as shown), label}.
+    // One entry per action, as the sheet lists them: {action, keys (as shown), label}.
     Q_PROPERTY(QVariantList list READ list NOTIFY labelsChanged)
+    // One entry per key sequence, for a Shortcut each: {action, sequence, argument}; the
+    // argument says which of its action's keys it is (the tenth 0 to 9 jumps to).
+    Q_PROPERTY(QVariantList bindings READ bindings CONSTANT)
     // Whether each action applies now, keyed by the action's number (available[action] in QML),
     // whatever the order of the list.
     Q_PROPERTY(QVariantMap available READ available NOTIFY availableChanged)
 
 public:
     enum Action {
-        PastePlay, PlayPause, SeekBack, SeekForward, Mute, Next, ToggleFullScreen, TogglePip, Leave, Back,
+        PastePlay, PlayPause, SeekBack, SeekForward, SeekBackFar, SeekForwardFar, SeekToTenth,
+        SeekToStart, SeekToEnd, Faster, Slower, Mute, Next, ToggleFullScreen, TogglePip, Leave, Back,
         FocusLink, History, Settings, Quit, Help,
     };
     Q_ENUM(Action)
 
-    static constexpr int seekStep = 5;  // seconds
+    static constexpr int seekStep = 5;      // seconds
+    static constexpr int farSeekStep = 10;  // seconds
 
     struct Hooks {
         std::function<PlayerState *()> player;  // the player screen, if any
@@ -46,13 +51,14 @@ public:
               Hooks hooks, QObject *parent = nullptr);
 
     QVariantList list() const;
+    QVariantList bindings() const;
     QVariantMap available() const;
     bool isAvailable(Action action) const;
     // The keys of an action as the platform writes them ("Ctrl+H"), for tooltips.
     Q_INVOKABLE QString keys(Shortcuts::Action action) const;
 
-    // Does what the action does, when it applies; true when it did.
-    Q_INVOKABLE bool trigger(Shortcuts::Action action);
+    // Does what the action does, when it applies; true when it did. `argument` is a binding's.
+    Q_INVOKABLE bool trigger(Shortcuts::Action action, int argument = 0);
 
     // The player screen changed what applies to it (a new player, or a new page in it).
     void playerChanged() { emit availableChanged(); }

@@ -4,6 +4,10 @@
 #include "state/queue.h"
 #include "state/string_table.h"
 
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -79,6 +83,119 @@ void RecentNotifier::clear()
     m_prefs.remove(PrefKey::recent);
 }
 
+PositionsNotifier::PositionsNotifier(PreferenceStore &prefs, RecentNotifier &recent,
+                                     QObject *parent)
+    : QObject(parent), m_prefs(prefs), m_recent(recent)
+{
+    // What the file holds beyond places of the history (seconds that are not a number of
+    // them, links no longer watched) is not one the app wrote: it is left out.
+    const QJsonObject stored = prefs.object(PrefKey::positions).value_or(QJsonObject());
+    for (const QString &link : recent.value()) {
+        const QJsonValue seconds = stored.value(link);
+        if (seconds.isDouble() && std::isfinite(seconds.toDouble()) && seconds.toDouble() >= 0)
+            m_value.insert(link, seconds.toDouble());
+    }
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(saveInterval);
+    connect(&m_saveTimer, &QTimer::timeout, this, &PositionsNotifier::save);
+    connect(&recent, &RecentNotifier::changed, this, &PositionsNotifier::followHistory);
+}
+
+PositionsNotifier::~PositionsNotifier()
+{
+    save();
+}
+
+std::optional<double> PositionsNotifier::place(const QString &link) const
+{
+    const auto found = m_value.constFind(link);
+    return found == m_value.cend() ? std::nullopt : std::optional(*found);
+}
+
+void PositionsNotifier::remember(const QString &link, std::optional<double> seconds)
+{
+    if (place(link) == seconds || (seconds && !m_recent.value().contains(link)))
+        return;
+    QHash<QString, double> value = m_value;
+    if (seconds)
+        value.insert(link, *seconds);
+    else
+        value.remove(link);
+    replace(std::move(value));
+}
+
+void PositionsNotifier::followHistory()
+{
+    QHash<QString, double> value;
+    for (const QString &link : m_recent.value()) {
+        if (const std::optional<double> seconds = place(link))
+            value.insert(link, *seconds);
+    }
+    if (value.size() != m_value.size())
+        replace(std::move(value));
+}
+
+void PositionsNotifier::replace(QHash<QString, double> value)
+{
+    m_value = std::move(value);
+    m_unsaved = true;
+    if (!m_saveTimer.isActive())
+        save();
+}
+
+void PositionsNotifier::save()
+{
+    if (!m_unsaved)
+        return;
+    m_unsaved = false;
+    if (m_value.isEmpty()) {
+        m_prefs.remove(PrefKey::positions);
+    } else {
+        QJsonObject stored;
+        for (auto it = m_value.cbegin(); it != m_value.cend(); ++it)
+            stored.insert(it.key(), it.value());
+        m_prefs.setObject(PrefKey::positions, stored);
+    }
+    m_saveTimer.start();
+}
+
+SpeedNotifier::SpeedNotifier(PreferenceStore &prefs, QObject *parent)
+    : QObject(parent), m_prefs(prefs), m_value(1)
+{
+    // A stored speed that is none of the steps is not one the app wrote.
+    const std::optional<double> stored = prefs.number(PrefKey::speed);
+    if (stored && std::ranges::find(steps, *stored) != steps.end())
+        m_value = *stored;
+}
+
+void SpeedNotifier::set(double speed)
+{
+    if (!std::isfinite(speed))
+        return;
+    const double nearest = *std::ranges::min_element(steps, {}, [speed](double step) {
+        return std::abs(step - speed);
+    });
+    m_prefs.setNumber(PrefKey::speed, nearest);
+    if (nearest == m_value)
+        return;
+    m_value = nearest;
+    emit changed();
+}
+
+void SpeedNotifier::faster()
+{
+    const auto next = std::ranges::upper_bound(steps, m_value);
+    if (next != steps.end())
+        set(*next);
+}
+
+void SpeedNotifier::slower()
+{
+    const auto at = std::ranges::lower_bound(steps, m_value);
+    if (at != steps.begin())
+        set(*std::prev(at));
+}
+
 WeeklyNotifier::WeeklyNotifier(PreferenceStore &prefs, QObject *parent)
     : QObject(parent), m_prefs(prefs), m_value(prefs.boolean(PrefKey::weeklyNudge).value_or(true))
 {
@@ -118,6 +235,18 @@ PlayingNotifier &StateContainer::playingProvider()
 RecentNotifier &StateContainer::recentProvider()
 {
     return cell(m_recent, [this] { return std::make_unique<RecentNotifier>(m_prefs); });
+}
+
+PositionsNotifier &StateContainer::positionsProvider()
+{
+    return cell(m_positions, [this] {
+        return std::make_unique<PositionsNotifier>(m_prefs, recentProvider());
+    });
+}
+
+SpeedNotifier &StateContainer::speedProvider()
+{
+    return cell(m_speed, [this] { return std::make_unique<SpeedNotifier>(m_prefs); });
 }
 
 WeeklyNotifier &StateContainer::weeklyProvider()

@@ -5,9 +5,14 @@
 #include <QLatin1StringView>
 #include <QLocale>
 #include <QObject>
+#include <QHash>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <array>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class DetailsNotifier;
 class QueueNotifier;
@@ -22,6 +27,8 @@ inline constexpr QLatin1StringView lang{"lang"};               // "en" or "fr"
 inline constexpr QLatin1StringView weeklyNudge{"weekly_nudge"};// bool, Sunday reminder on
 inline constexpr QLatin1StringView notifAsked{"notif_asked"};  // bool, permission asked once
 inline constexpr QLatin1StringView showDetails{"show_details"};// bool, titles and pictures shown
+inline constexpr QLatin1StringView positions{"positions"};     // object: link -> seconds to resume at
+inline constexpr QLatin1StringView speed{"speed"};             // number, the playback speed
 } // namespace PrefKey
 
 // The interface language: the stored choice, else "en" on an English system and "fr" on any
@@ -91,6 +98,65 @@ private:
     QStringList m_value;
 };
 
+// Where each video of the history was left, to resume it there: seconds by link, only for
+// links in the history. A place changes with every second of playback, so it reaches the store
+// at most every five seconds, and at once when saved (playback stopped, the app quits).
+class PositionsNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr auto saveInterval = std::chrono::seconds(5);
+
+    PositionsNotifier(PreferenceStore &prefs, RecentNotifier &recent, QObject *parent = nullptr);
+    ~PositionsNotifier() override;
+
+    QHash<QString, double> value() const { return m_value; }
+    std::optional<double> place(const QString &link) const;
+    // The place to resume `link` at; nothing forgets it.
+    void remember(const QString &link, std::optional<double> seconds);
+    // Writes what changed since the last write, now.
+    void save();
+
+private:
+    // Keeps the places of links in the history only.
+    void followHistory();
+    void replace(QHash<QString, double> value);
+
+    PreferenceStore &m_prefs;
+    RecentNotifier &m_recent;
+    QHash<QString, double> m_value;
+    bool m_unsaved = false;
+    QTimer m_saveTimer;  // runs for saveInterval after each write
+};
+
+// The playback speed every video plays at where its player can change it, one of YouTube's
+// steps from 0.25 to 2 (1 unless the user chose another).
+class SpeedNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
+    Q_PROPERTY(double value READ value NOTIFY changed)
+
+public:
+    static constexpr std::array steps{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
+
+    explicit SpeedNotifier(PreferenceStore &prefs, QObject *parent = nullptr);
+
+    double value() const { return m_value; }
+    // The step nearest to `speed`.
+    Q_INVOKABLE void set(double speed);
+    // One step up or down, as far as the steps go.
+    Q_INVOKABLE void faster();
+    Q_INVOKABLE void slower();
+
+signals:
+    void changed();
+
+private:
+    PreferenceStore &m_prefs;
+    double m_value;
+};
+
 // Whether the Sunday reminder is switched on (on unless the user turned it off). It only
 // records the choice; scheduling the reminder is the caller's.
 class WeeklyNotifier : public QObject {
@@ -128,6 +194,8 @@ public:
     Translator &tProvider();
     PlayingNotifier &playingProvider();
     RecentNotifier &recentProvider();
+    PositionsNotifier &positionsProvider();
+    SpeedNotifier &speedProvider();
     WeeklyNotifier &weeklyProvider();
     QueueNotifier &queueProvider();
     DetailsNotifier &detailsProvider();
@@ -139,6 +207,8 @@ private:
     std::unique_ptr<Translator> m_t;
     std::unique_ptr<PlayingNotifier> m_playing;
     std::unique_ptr<RecentNotifier> m_recent;
+    std::unique_ptr<PositionsNotifier> m_positions;
+    std::unique_ptr<SpeedNotifier> m_speed;
     std::unique_ptr<WeeklyNotifier> m_weekly;
     std::unique_ptr<QueueNotifier> m_queue;
     std::unique_ptr<DetailsNotifier> m_details;

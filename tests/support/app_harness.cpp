@@ -11,8 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-AppHarness::AppHarness(Endpoints endpoints)
-    : prefs(dir.filePath(u"preferences.json"_s)),
+AppHarness::AppHarness(Endpoints endpoints, const QString &preferences)
+    : prefs(preferences.isEmpty() ? dir.filePath(u"preferences.json"_s) : preferences),
       state(prefs, QLocale(u"en_US"_s)),
       notify(notifyWithoutBus(dir.path())),
       app(state, clipboard, *notify, WidgetsBridge::instance(),
@@ -22,7 +22,6 @@ AppHarness::AppHarness(Endpoints endpoints)
           },
           std::move(endpoints), dir.filePath(u"cache"_s))
 {
-    prefs.open();
     loadMainWindow(engine, app);
 }
 

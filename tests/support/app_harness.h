@@ -13,10 +13,16 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+// A preference store opened as the app opens it: before anything reads it.
+struct OpenedStore : PreferenceStore {
+    explicit OpenedStore(const QString &filePath) : PreferenceStore(filePath) { open(); }
+};
+
 // The whole app on a fresh preference store, an English system, a fake clipboard, no
 // notification bus and pages opened nowhere (recorded in `opened`), its main window loaded.
+// Given the file of an earlier harness's preferences, it is the app started again.
 struct AppHarness {
-    explicit AppHarness(Endpoints endpoints = {});
+    explicit AppHarness(Endpoints endpoints = {}, const QString &preferences = {});
 
     QQuickWindow *window() const;
     // The top screen of the navigation stack.
@@ -44,7 +50,7 @@ struct AppHarness {
     static QQuickItem *findItem(QQuickItem *item, const QString &objectName);
 
     QTemporaryDir dir;
-    PreferenceStore prefs;
+    OpenedStore prefs;
     StateContainer state;
     FakeClipboard clipboard;
     std::unique_ptr<Notify> notify;

@@ -8,7 +8,8 @@
 QString fixturePath(const QString &name);
 
 // The fixture files on 127.0.0.1, at /media/<name>, with the CORS header video hosts send so
-// that pages of other origins (the player page's hls.js) may fetch them. More routes can be
+// that pages of other origins (the player page's hls.js) may fetch them, and in parts
+// (Range requests) as video hosts serve them. More routes can be
 // added to `http` before the first request.
 class MediaServer {
 public:

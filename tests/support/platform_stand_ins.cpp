@@ -14,27 +14,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The IFrame Player API: YT.Player with videoId, playerVars and the events onReady,
-// onStateChange (YT.PlayerState values), onError and onAutoplayBlocked; playVideo,
-// pauseVideo, getCurrentTime, mute. Like the real script it replaces the target element with
-// an embed frame of www.youtube.com, which carries the origin player variable, and calls
-// window.onYouTubeIframeAPIReady once loaded. The player is ready when its embed frame says so;
-// a frame that was refused says error 153 next.
+// The IFrame Player API: YT.Player with videoId, playerVars (autoplay, playsinline, origin,
+// start) and the events onReady, onStateChange (YT.PlayerState values), onError,
+// onAutoplayBlocked and onPlaybackRateChange; playVideo, pauseVideo, seekTo(seconds,
+// allowSeekAhead), getCurrentTime, getDuration, setPlaybackRate, getPlaybackRate,
+// getAvailablePlaybackRates, mute. Like the real script it replaces the target element with an
+// embed frame of www.youtube.com, which carries the origin and start player variables, and
+// calls window.onYouTubeIframeAPIReady once loaded. The player is ready when its embed frame
+// says so; a frame that was refused says error 153 next. Seeks and rates asked for are told to
+// the server's /asked.
 const char youTubeApi[] = R"js(
 (() => {
   const PlayerState = { UNSTARTED: -1, ENDED: 0, PLAYING: 1, PAUSED: 2, BUFFERING: 3, CUED: 5 };
-  const length = 4;
+  const rates = [0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2];
+  const asked = (call) => fetch('https://www.youtube.com/asked?youtube%20' + encodeURIComponent(call),
+                                { mode: 'no-cors' });
   class Player {
     constructor(element, options) {
       const vars = options.playerVars || {};
       this.id = options.videoId;
+      const long = /^Yt_length_([0-9]+)$/.exec(this.id);
+      this.length = long ? Number(long[1]) : 4;
       const frame = document.createElement('iframe');
       frame.src = 'https://www.youtube.com/embed/' + encodeURIComponent(this.id)
-          + '?enablejsapi=1&origin=' + encodeURIComponent(vars.origin || '');
+          + '?enablejsapi=1&origin=' + encodeURIComponent(vars.origin || '')
+          + (vars.start ? '&start=' + vars.start : '');
       element.replaceWith(frame);
       this.events = options.events || {};
-      this.played = 0;
+      this.played = Math.min(Number(vars.start) || 0, this.length);
       this.since = 0;
+      this.rate = 1;
       this.state = PlayerState.UNSTARTED;
       if (this.id === 'Yt_silent') return;
       const error = /^Yt_error_([0-9]+)$/.exec(this.id);
@@ -58,7 +67,28 @@ const char youTubeApi[] = R"js(
       this.call('onStateChange', state);
     }
     getCurrentTime() {
-      return this.played + (this.since ? (Date.now() - this.since) / 1000 : 0);
+      return this.played + (this.since ? this.rate * (Date.now() - this.since) / 1000 : 0);
+    }
+    getDuration() {
+      return this.length;
+    }
+    getPlaybackRate() {
+      return this.rate;
+    }
+    getAvailablePlaybackRates() {
+      return rates.slice();
+    }
+    // Plays on from where it is now: at another place, or at another rate.
+    playOn(at) {
+      clearTimeout(this.end);
+      this.played = Math.min(Math.max(at, 0), this.length);
+      if (this.state !== PlayerState.PLAYING) return;
+      this.since = Date.now();
+      this.end = setTimeout(() => {
+        this.played = this.length;
+        this.since = 0;
+        this.change(PlayerState.ENDED);
+      }, (this.length - this.played) * 1000 / this.rate);
     }
     playVideo() {
       if (this.id === 'Yt_blocked') {
@@ -67,13 +97,20 @@ const char youTubeApi[] = R"js(
       }
       if (this.state === PlayerState.PLAYING) return;
       this.change(PlayerState.BUFFERING);
-      this.since = Date.now();
       this.change(PlayerState.PLAYING);
-      this.end = setTimeout(() => {
-        this.played = length;
-        this.since = 0;
-        this.change(PlayerState.ENDED);
-      }, (length - this.played) * 1000);
+      this.playOn(this.played);
+    }
+    seekTo(seconds, allowSeekAhead) {
+      asked(`seekTo(${seconds}, ${allowSeekAhead})`);
+      this.playOn(seconds);
+    }
+    setPlaybackRate(rate) {
+      asked(`setPlaybackRate(${rate})`);
+      if (!rates.includes(rate) || rate === this.rate) return;
+      const at = this.getCurrentTime();
+      this.rate = rate;
+      this.playOn(at);
+      this.call('onPlaybackRateChange', rate);
     }
     pauseVideo() {
       if (this.state !== PlayerState.PLAYING) return;
@@ -108,8 +145,9 @@ const char refusedEmbedFrame[] = R"html(<!doctype html>
 // {type, value, "x-tiktok-player": true} messages (onPlayerReady, onStateChange with -1 / 0
 // ended / 1 playing / 2 paused / 3 buffering, onCurrentTime with {currentTime, duration},
 // onMute, onPlayerError with its code, and the older onError) and obeys the "play", "pause",
-// "mute" and "unMute" commands. The nested id's frame only holds an inner frame, which speaks
-// to the embedding page and takes the commands passed down to it.
+// "mute", "unMute" and "seekTo" (value: seconds) commands; seeks are told to the server's
+// /asked. The nested id's frame only holds an inner frame, which speaks to the embedding page
+// and takes the commands passed down to it.
 const char tikTokPlayer[] = R"html(<!doctype html>
 <body style="margin:0;background:#123">
 <script>
@@ -125,7 +163,7 @@ const char tikTokPlayer[] = R"html(<!doctype html>
     });
   } else {
     const page = id === 'inner' ? parent.parent : parent;
-    const length = 4;
+    const length = id === '@LONG@' ? 180 : 4;
     // A failing id ends in the code it fails with; a 1 before a 3002 blocks even muted starts.
     const code = Number(id.slice(-4));
     const failsWith = [1001, 2001, 3001, 3002].includes(code) ? code : 0;
@@ -134,6 +172,14 @@ const char tikTokPlayer[] = R"html(<!doctype html>
     let state = -1, played = 0, since = 0, end = 0, muted = false;
     const position = () => played + (since ? (Date.now() - since) / 1000 : 0);
     const change = (next) => { state = next; tell('onStateChange', next); };
+    // Plays on from `at` while playing; stays there otherwise.
+    function playOn(at) {
+      clearTimeout(end);
+      played = Math.min(Math.max(at, 0), length);
+      if (state !== 1) return;
+      since = Date.now();
+      end = setTimeout(() => { played = length; since = 0; change(0); }, (length - played) * 1000);
+    }
     function play() {
       if (state === 1) return;
       if (failsWith === 3002 && (!muted || blockedEvenMuted)) {
@@ -141,9 +187,8 @@ const char tikTokPlayer[] = R"html(<!doctype html>
         return;
       }
       change(3);
-      since = Date.now();
       change(1);
-      end = setTimeout(() => { played = length; since = 0; change(0); }, (length - played) * 1000);
+      playOn(played);
       // The server or the decoder gives up once the video has started.
       if (failsWith === 2001 || failsWith === 3001) {
         setTimeout(() => {
@@ -163,6 +208,10 @@ const char tikTokPlayer[] = R"html(<!doctype html>
       if (!data || data['x-tiktok-player'] !== true) return;
       if (data.type === 'play') play();
       if (data.type === 'pause') pause();
+      if (data.type === 'seekTo') {
+        fetch('/asked?tiktok%20' + encodeURIComponent(`seekTo(${data.value})`));
+        playOn(Number(data.value));
+      }
       if (data.type === 'mute' || data.type === 'unMute') {
         muted = data.type === 'mute';
         tell('onMute', muted);
@@ -209,6 +258,8 @@ const QString PlatformStandIns::tikTokNestedId = u"7350000000000000002"_s;
 const QString PlatformStandIns::tikTokLinksId = u"7350000000000000003"_s;
 const QString PlatformStandIns::tikTokTopLinkId = u"7350000000000000004"_s;
 const QString PlatformStandIns::tikTokStrayId = u"7350000000000000005"_s;
+const QString PlatformStandIns::tikTokLongId = u"7350000000000000006"_s;
+const QString PlatformStandIns::youTubeLongId = u"Yt_length_180"_s;
 const QString PlatformStandIns::creatorPage = u"https://www.tiktok.com/@standin"_s;
 const QString PlatformStandIns::popupPage = u"https://www.tiktok.com/@popup"_s;
 
@@ -250,6 +301,7 @@ PlatformStandIns::PlatformStandIns(quint16 port)
         const QByteArray referer = request.value("Referer");
         embedReferers.append(referer);
         embedOrigins.append(request.query().queryItemValue(u"origin"_s, QUrl::FullyDecoded));
+        embedStarts.append(request.query().queryItemValue(u"start"_s));
         // YouTube plays only for an embedder that names itself with a public https address.
         const QUrl embedder(QString::fromLatin1(referer));
         const bool named = embedder.scheme() == u"https" && !embedder.host().isEmpty()
@@ -264,9 +316,14 @@ PlatformStandIns::PlatformStandIns(quint16 port)
                                     .replace("@TOPLINK@", tikTokTopLinkId.toLatin1())
                                     .replace("@STRAY@", tikTokStrayId.toLatin1())
                                     .replace("@ERROR@", tikTokErrorId.toLatin1())
+                                    .replace("@LONG@", tikTokLongId.toLatin1())
                                     .replace("@CREATOR@", creatorPage.toLatin1())
                                     .replace("@POPUP@", popupPage.toLatin1());
         return QHttpServerResponse("text/html", page);
+    });
+    m_http.route(u"/asked"_s, [this](const QHttpServerRequest &request) {
+        asked.append(QUrl::fromPercentEncoding(request.url().query(QUrl::FullyEncoded).toLatin1()));
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NoContent);
     });
     m_http.route(u"/stray"_s, [] { return QHttpServerResponse("text/html", QByteArray(strayPage)); });
     m_http.route(u"/stray-claimed"_s, [this] {

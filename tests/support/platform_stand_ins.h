@@ -14,10 +14,12 @@
 // nothing leaves the machine.
 //
 // The stand-ins behave as their video id says:
-//   YouTube  youTubeId plays 4 seconds and ends; "Yt_error_<code>" reports onError with that
+//   YouTube  youTubeId plays 4 seconds and ends, youTubeLongId ("Yt_length_<seconds>") that
+//            long; "Yt_error_<code>" reports onError with that
 //            code once ready; "Yt_blocked" has every start refused (onAutoplayBlocked);
 //            "Yt_silent" never becomes ready.
-//   TikTok   tikTokId plays 4 seconds and ends; tikTokFailingId(code) reports onPlayerError
+//   TikTok   tikTokId plays 4 seconds and ends, tikTokLongId 3 minutes; tikTokFailingId(code)
+//            reports onPlayerError
 //            with that code: 1001 once ready, 2001 and 3001 half a second into playback, 3002
 //            at every start with sound (and muted too with evenMuted); tikTokErrorId reports
 //            the older onError once ready; tikTokNestedId speaks from a frame nested inside
@@ -26,8 +28,9 @@
 //            window by script as it loads; tikTokStrayId's frame goes to a page of another
 //            origin, which claims in the player's words that the video plays and ended, then
 //            sets strayClaimed.
-// Both obey play and pause, autoplay only when asked, and report their state as the real
-// ones do. The YouTube stand-in loads its embed frame as the real API does, and the server
+// Both obey play, pause and seeks (YouTube's rates too), autoplay only when asked, start where
+// YouTube's start player variable says, and report their state as the real ones do; the seeks
+// and rates they are asked for are recorded in `asked`. The YouTube stand-in loads its embed frame as the real API does, and the server
 // records what that request says of its embedder: like YouTube, it refuses (error 153) an embed
 // whose Referer names no public https embedder.
 class PlatformStandIns {
@@ -39,6 +42,8 @@ public:
     static const QString tikTokLinksId;
     static const QString tikTokTopLinkId;
     static const QString tikTokStrayId;
+    static const QString tikTokLongId;
+    static const QString youTubeLongId;
     static QString tikTokFailingId(int code, bool evenMuted = false);
     static const QString creatorPage;  // the link of tikTokLinksId
     static const QString popupPage;    // the window it tries to open by script
@@ -57,6 +62,10 @@ public:
     // Of every YouTube embed frame requested: its Referer header and its origin parameter.
     QByteArrayList embedReferers;
     QStringList embedOrigins;
+    QStringList embedStarts;  // their start parameter, "" for none
+    // Seeks and rates the players were asked for, in the order they reached the server:
+    // "youtube setPlaybackRate(1.5)", "youtube seekTo(60, true)", "tiktok seekTo(60)".
+    QStringList asked;
     bool strayClaimed = false;
     // The Referer of every request for the IFrame API script.
     QByteArrayList apiReferers;

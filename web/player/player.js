@@ -3,9 +3,12 @@
 //   ?p=youtube&id=<id>   through the YouTube IFrame Player API
 //   ?p=tiktok&id=<id>    through the TikTok embed player v1 and its postMessage interface
 //   ?p=video&src=<url>   through an HTML5 video; hls.js plays .m3u8 where the engine cannot
+// Any of them may add &start=<whole seconds>: the video starts there (YouTube's start player
+// variable, TikTok's seekTo once its player is ready, the video's currentTime).
 // Reports go to window.DP.postMessage as {"dp":true,"type":"..."}: "ready" once the player
 // takes commands, "playing", "paused", "ended", "tick:<seconds>" about once a second while
-// playing, and at most one "error:<reason>" when the video cannot be played, where <reason>
+// playing, "duration:<seconds>" when the player learns the video's length (and again if it
+// changes), and at most one "error:<reason>" when the video cannot be played, where <reason>
 // is one of:
 //   unavailable        the video does not exist, was removed or is private (or not found)
 //   embedding_refused  its owner or the platform does not let it play inside other apps
@@ -24,8 +27,9 @@
 //                                code unavailable
 //   files and HLS                the media error, the server asked when it is unclear
 // After an error the page reports nothing more. The app drives the player through
-// window.dp.play(), pause(), seekBy(seconds) and toggleMute(), defined as soon as the player
-// takes commands.
+// window.dp.play(), pause(), seekBy(seconds), seekTo(seconds), setRate(rate) and toggleMute(),
+// defined as soon as the player takes commands; TikTok's embed player has no speed, so there
+// setRate is not defined.
 (() => {
   const stage = document.getElementById('stage');
   // A player whose script, or whose first sign of life, has not come by then is unreachable.
@@ -70,6 +74,16 @@
     };
   }
 
+  // Tells the video's length once known, and again when it changes by a second or more.
+  function durationReporter() {
+    let told = 0;
+    return (seconds) => {
+      if (!Number.isFinite(seconds) || seconds <= 0 || Math.abs(seconds - told) < 1) return;
+      told = seconds;
+      post('duration:' + seconds.toFixed(1));
+    };
+  }
+
   function loadScript(src, onload) {
     const script = document.createElement('script');
     script.src = src;
@@ -78,7 +92,7 @@
     document.head.append(script);
   }
 
-  function playYouTube(id) {
+  function playYouTube(id, start) {
     const target = document.createElement('div');
     stage.append(target);
     const states = { 1: 'playing', 2: 'paused', 0: 'ended' };  // YT.PlayerState values
@@ -88,12 +102,15 @@
                      150: 'embedding_refused', 152: 'embedding_refused',
                      153: 'embedding_refused' };
     let refusals = 0;
+    const tellDuration = durationReporter();
     window.onYouTubeIframeAPIReady = () => {
       const report = reporter(() => player.getCurrentTime());
+      // The origin names the embedder to YouTube, which refuses anonymous embeds.
+      const playerVars = { autoplay: 1, playsinline: 1, origin: location.origin };
+      if (start) playerVars.start = start;
       const player = new YT.Player(target, {
         videoId: id,
-        // The origin names the embedder to YouTube, which refuses anonymous embeds.
-        playerVars: { autoplay: 1, playsinline: 1, origin: location.origin },
+        playerVars,
         events: {
           onReady: () => {
             ready();
@@ -101,11 +118,17 @@
               play: () => player.playVideo(),
               pause: () => player.pauseVideo(),
               seekBy: (seconds) => player.seekTo(Math.max(0, player.getCurrentTime() + seconds), true),
+              seekTo: (seconds) => player.seekTo(seconds, true),
+              // The nearest of the rates this video offers.
+              setRate: (rate) => player.setPlaybackRate(player.getAvailablePlaybackRates()
+                .reduce((best, offered) => (Math.abs(offered - rate) < Math.abs(best - rate) ? offered : best), 1)),
               toggleMute: () => (player.isMuted() ? player.unMute() : player.mute()),
             };
             post('ready');
+            tellDuration(player.getDuration());
           },
           onStateChange: ({ data }) => {
+            tellDuration(player.getDuration());
             if (states[data]) report(states[data]);
           },
           onError: ({ data }) => fail(errors[data] || 'unavailable'),
@@ -125,7 +148,7 @@
     loadScript('https://www.youtube.com/iframe_api');
   }
 
-  function playTikTok(id) {
+  function playTikTok(id, start) {
     const origin = 'https://www.tiktok.com';
     const frame = document.createElement('iframe');
     frame.src = `${origin}/player/v1/${id}?autoplay=1&loop=0&rel=0`;
@@ -138,10 +161,11 @@
     // onPlayerError codes (onError carries the same); 3002, autoplay blocked, is retried muted.
     const errors = { 1001: 'unavailable', 2001: 'network', 3001: 'format' };
     const autoplayBlocked = 3002;
-    let position = 0;
+    let position = start;
     let muted = false;
     let refusals = 0;
     const report = reporter(() => position);
+    const tellDuration = durationReporter();
     // The player's frame, or a frame nested in it: a window whose chain of parents reaches it.
     const inPlayerFrame = (source) => {
       for (let at = source; at; at = at.parent) {
@@ -174,16 +198,19 @@
           play: () => command('play'),
           pause: () => command('pause'),
           seekBy: (seconds) => command('seekTo', Math.max(0, position + seconds)),
+          seekTo: (seconds) => command('seekTo', seconds),
           toggleMute: () => {
             muted = !muted;
             command(muted ? 'mute' : 'unMute');
           },
         };
+        if (start) command('seekTo', start);
         post('ready');
       } else if (data.type === 'onStateChange' && states[data.value]) {
         report(states[data.value]);
       } else if (data.type === 'onCurrentTime' && data.value) {
         position = data.value.currentTime;
+        tellDuration(Number(data.value.duration));
       } else if (data.type === 'onMute') {
         muted = Boolean(data.value);
       } else if (data.type === 'onPlayerError' || data.type === 'onError') {
@@ -193,13 +220,18 @@
     awaitReady();
   }
 
-  function playFile(src) {
+  function playFile(src, start) {
     const video = document.createElement('video');
     video.controls = true;
     video.playsInline = true;
     stage.append(video);
     const report = reporter(() => video.currentTime);
-    video.addEventListener('loadedmetadata', ready);
+    const tellDuration = durationReporter();
+    video.addEventListener('loadedmetadata', () => {
+      ready();
+      if (start && start < video.duration) video.currentTime = start;
+    });
+    video.addEventListener('durationchange', () => tellDuration(video.duration));
     let started = false;
     video.addEventListener('playing', () => {
       started = true;
@@ -248,6 +280,14 @@
       },
       seekBy: (seconds) => {
         video.currentTime = Math.max(0, video.currentTime + seconds);
+      },
+      seekTo: (seconds) => {
+        video.currentTime = seconds;
+      },
+      // A new source plays at the default rate: both are set, so that it holds for hls.js's.
+      setRate: (rate) => {
+        video.defaultPlaybackRate = rate;
+        video.playbackRate = rate;
       },
       toggleMute: () => {
         video.muted = !video.muted;
@@ -303,18 +343,20 @@
 
   const query = new URLSearchParams(location.search);
   const id = query.get('id') || '';
+  // Whole seconds; anything else starts at the beginning.
+  const start = /^[0-9]{1,9}$/.test(query.get('start')) ? Number(query.get('start')) : 0;
   switch (query.get('p')) {
     case 'youtube':
-      if (/^[A-Za-z0-9_-]+$/.test(id)) playYouTube(id);
+      if (/^[A-Za-z0-9_-]+$/.test(id)) playYouTube(id, start);
       else refuse();
       break;
     case 'tiktok':
-      if (/^[0-9]+$/.test(id)) playTikTok(id);
+      if (/^[0-9]+$/.test(id)) playTikTok(id, start);
       else refuse();
       break;
     case 'video': {
       const src = webAddress(query.get('src'));
-      if (src) playFile(src);
+      if (src) playFile(src, start);
       else refuse();
       break;
     }
