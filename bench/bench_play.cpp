@@ -1,9 +1,11 @@
 // From pressing Play on a local clip link to the first "playing", beside the floor: a bare
 // web view loading the same player page. Each prints its time in milliseconds.
 //   bench_play app     the app: the clip queued, "/play" pushed, until the page reports playing
+//                      (the engine already running or not, as the app left it: the first Play)
 //   bench_play floor   a bare WebEngineView on the page, until its video plays
 // Run it several times (the first run warms the disk cache) with XDG_CONFIG_HOME pointing at a
 // scratch folder.
+#include "player/player_state.h"
 #include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
 #include "state/queue.h"
@@ -14,6 +16,7 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <cstdio>
 
@@ -61,10 +64,17 @@ Window {
     } else {
         QuillmoorApp &root = app.root();
         root.queue()->start({clip});
-        QObject::connect(root.playing(), &PlayingNotifier::changed, &application,
-                         [&root] { if (root.playing()->value()) QCoreApplication::quit(); });
         clock.start();
         root.router()->push(Router::Route::Player);
+        // The page's own word that its video plays: the player stops loading, playing (the
+        // playing flag itself is set as soon as the page is asked to play).
+        auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
+        auto *player = screens->property("currentItem").value<QQuickItem *>()->property("player")
+                           .value<PlayerState *>();
+        QObject::connect(player, &PlayerState::loadingChanged, &application, [player] {
+            if (!player->loading() && player->playing())
+                QCoreApplication::quit();
+        });
     }
     const int status = application.exec();
     std::printf("%s: %lld ms to playing\n", floor ? "floor" : "app",
