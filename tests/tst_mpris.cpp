@@ -228,7 +228,12 @@ void TestMpris::positionAndSeeking()
     // A busy machine may keep the video's first seconds waiting.
     QTRY_VERIFY_WITH_TIMEOUT(position() >= 1, 30000);
     const double first = position();
-    QTRY_VERIFY_WITH_TIMEOUT(position() >= first + 1, 30000);
+    QStringList seen;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 seen.append(QString::number(position()));
+                 return seen.last().toDouble() >= first + 1;
+             }, 30000),
+             qPrintable(u"from %1: %2"_s.arg(first).arg(seen.join(u' '))));
 
     playerctl({u"position"_s, u"90"_s});
     QTRY_COMPARE(listener.seeks, QList<qlonglong>{90000000});
