@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 AppPip::AppPip(PreferenceStore *prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
