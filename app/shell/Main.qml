@@ -48,6 +48,7 @@ ApplicationWindow {
     DropArea {
         objectName: "dropArea"
         anchors.fill: parent
+        onEntered: App.warmUp()
         onDropped: (drop) => {
             App.drop(drop.urls, drop.text)
             drop.accept(Qt.CopyAction)

@@ -60,6 +60,10 @@ RunningApp::RunningApp(const LaunchRequest &request)
                      [this](const QStringList &texts) { m_shared->arrive(texts); });
     QObject::connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // Links on the command line play as soon as the window is up: the web engine starts first,
+    // its renderer and the page's files loading while the window does.
+    if (!request.texts.isEmpty())
+        m_root->warmUpNow(m_engine);
     m_window = loadMainWindow(m_engine, *m_root,
                               [this](QWindow *window) { m_windowMemory.restoreAndShow(window); });
     // The picture-in-picture player's place is kept with the window's.
