@@ -1,7 +1,8 @@
 // From a Play to the page's first "playing", beside the floor: a bare web view started from
 // nothing on the same player page and clip (the page and a 60 s clip served on loopback by the
 // process itself, as the app serves its own page). Every run is a process of its own on a fresh
-// profile; the kinds run in alternation, one warm-up run each first.
+// profile (the compiled shaders kept in a cache they share, as on a user's machine); the kinds
+// run in alternation, one warm-up run each first.
 //   bench_play [rounds]    rounds of each, 5 by default:
 //     - `quillmoor <link>` from nothing: the app's own start path (RunningApp with the link as
 //       the command line's request), timed from the process's spawn;
@@ -200,7 +201,8 @@ int comparePlays(int rounds)
     const auto start = [&](const QStringList &arguments) {
         return std::make_unique<ChildProcess>(
             self, arguments,
-            freshProfile(QProcessEnvironment::systemEnvironment(), scratch.filePath(QString::number(run++))));
+            freshProfile(QProcessEnvironment::systemEnvironment(),
+                         scratch.filePath(QString::number(run++)), scratch.filePath(u"cache"_s)));
     };
     std::vector<double> floor, launch, first, later;
     for (int round = -1; round < rounds; ++round) {
@@ -267,7 +269,8 @@ int compareQuiet(int seconds, int rounds)
         for (Kind &kind : kinds) {
             ChildProcess child(self, kind.arguments,
                                freshProfile(QProcessEnvironment::systemEnvironment(),
-                                            scratch.filePath(QString::number(run++))));
+                                            scratch.filePath(QString::number(run++)),
+                                            scratch.filePath(u"cache"_s)));
             const std::optional<double> percent = cpuPercent(child, kind.ready, seconds);
             if (!percent) {
                 std::fprintf(stderr, "%s: no run\n", kind.name);

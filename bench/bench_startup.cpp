@@ -1,7 +1,8 @@
 // Start-up to the first frame as whole processes, beside the floor in the same run: a bare Qt
 // Quick window with one Material button that links and initialises the web engine the same
 // way the app must. App and floor run in alternation (one warm-up run each first), each on a
-// fresh profile with nothing to play; every run is timed from its spawn to its first frame.
+// fresh profile with nothing to play (the compiled shaders kept in a cache they share, as on a
+// user's machine); every run is timed from its spawn to its first frame.
 //   bench_startup [--load] [rounds]   the comparison, 7 rounds by default; --load runs two
 //                                     busy processes beside it, one per core of this machine
 //   bench_startup app|floor           one run: at the first frame it prints the time since
@@ -73,10 +74,10 @@ struct Start {
     int webEngineProcesses = 0;
 };
 
-std::optional<Start> start(const QString &mode, const QString &scratch)
+std::optional<Start> start(const QString &mode, const QString &scratch, const QString &cache)
 {
     ChildProcess child(QCoreApplication::applicationFilePath(), {mode},
-                       freshProfile(QProcessEnvironment::systemEnvironment(), scratch));
+                       freshProfile(QProcessEnvironment::systemEnvironment(), scratch, cache));
     if (!child.waitForLine("first frame:"))
         return std::nullopt;
     Start result{nowMs() - child.startedAt()};
@@ -106,8 +107,10 @@ int main(int argc, char *argv[])
     std::vector<double> appMs, floorMs, appMiB, floorMiB;
     int engines = 0;
     for (int round = -1; round < rounds; ++round) {
-        const std::optional<Start> ours = start(u"app"_s, scratch.filePath(u"app%1"_s.arg(round)));
-        const std::optional<Start> bare = start(u"floor"_s, scratch.filePath(u"floor%1"_s.arg(round)));
+        const std::optional<Start> ours = start(u"app"_s, scratch.filePath(u"app%1"_s.arg(round)),
+                                                    scratch.filePath(u"cache"_s));
+        const std::optional<Start> bare = start(u"floor"_s, scratch.filePath(u"floor%1"_s.arg(round)),
+                                                    scratch.filePath(u"cache"_s));
         if (!ours || !bare) {
             std::fprintf(stderr, "a start showed no frame\n");
             return 1;

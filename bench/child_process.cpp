@@ -201,12 +201,15 @@ int webEngineProcessesUnder(pid_t root)
     }));
 }
 
-QProcessEnvironment freshProfile(const QProcessEnvironment &base, const QString &scratch)
+QProcessEnvironment freshProfile(const QProcessEnvironment &base, const QString &scratch,
+                                const QString &cache)
 {
     QProcessEnvironment environment = base;
     for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                                "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = scratch + u'/' + QString::fromLatin1(folder);
+        const QString path = qstrcmp(folder, "XDG_CACHE_HOME") == 0
+                                 ? cache
+                                 : scratch + u'/' + QString::fromLatin1(folder);
         QDir().mkpath(path);
         chmod(QFile::encodeName(path).constData(), 0700);
         environment.insert(QString::fromLatin1(folder), path);

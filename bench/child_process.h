@@ -60,6 +60,9 @@ double treeResidentMiB(pid_t root);
 // How many processes under `root` (not counting it) run the web engine's helper program.
 int webEngineProcessesUnder(pid_t root);
 
-// A fresh profile (config, data, cache, state and runtime folders) under `scratch` for one
-// run, on top of `base`.
-QProcessEnvironment freshProfile(const QProcessEnvironment &base, const QString &scratch);
+// A fresh profile (config, data, state and runtime folders) under `scratch` for one run, on
+// top of `base`, with `cache` as its cache folder. The runs of one comparison share their cache,
+// as a user's starts do: the graphics driver's and Qt's compiled shaders are kept there, and
+// the warm-up runs fill it.
+QProcessEnvironment freshProfile(const QProcessEnvironment &base, const QString &scratch,
+                                 const QString &cache);
