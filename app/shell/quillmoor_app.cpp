@@ -116,10 +116,15 @@ HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
     auto *home = new HomeState(m_state, m_router, m_clipboard, m_resolver, view);
     QQmlEngine::setObjectOwnership(home, QQmlEngine::CppOwnership);
     m_home = home;
-    // A link typed or pasted into the field, or copied, may be played next.
-    connect(home, &HomeState::inputChanged, this, [this, home] {
-        if (!home->input().isEmpty())
+    // A link pasted or typed into the field, or copied, may be played next. A paste brings
+    // the text whole, typing a key at a time.
+    connect(home, &HomeState::inputChanged, this, [this, home, typed = qsizetype(0)]() mutable {
+        const qsizetype length = home->input().size();
+        if (length > typed + 1)
             warmUp();
+        else if (length > 0)
+            m_warmUp.requestAfterTyping();
+        typed = length;
     });
     connect(home, &HomeState::clipHasTextChanged, this, [this, home] {
         if (home->clipHasText())
@@ -200,9 +205,9 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
     // A queue kept from the last run is one Play away.
     if (m_state.queueProvider().hasCurrent())
         warmUp();
-    // Once something is on screen, so that opening the player can navigate.
-    connect(window, &QQuickWindow::frameSwapped, this, [this] { m_inbox.start(); },
-            Qt::SingleShotConnection);
+    // Once the window's screens exist, so that opening the player can navigate: links from
+    // the command line load their page while the window draws its first frame.
+    QMetaObject::invokeMethod(this, [this] { m_inbox.start(); }, Qt::QueuedConnection);
 }
 
 void QuillmoorApp::bringWindowForward(const ActivationToken &token)
