@@ -1,6 +1,8 @@
 #include "platform/launch_request.h"
 #include "shell/quillmoor_app.h"
+#include "player/player_state.h"
 #include "shell/running_app.h"
+#include "shell/shortcuts.h"
 #include "state/queue.h"
 #include "state/state.h"
 #include "support/app_harness.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,10 +38,13 @@ private slots:
     void aPlayToComeStartsTheEngine_data();
     void aPlayToComeStartsTheEngine();
     void linksOnTheCommandLineStartItBeforeTheFirstFrame();
+    void thePlayerJoinsTheWarmRenderer();
 
 private:
     // The web engine's helper processes started by this one.
     static int engineProcesses();
+    // The web engine's renderer processes under this one.
+    static int renderers();
     // Returns once the app's window has shown its first frame and the app has taken it in.
     static void waitForFirstFrame(RunningApp &app);
 
@@ -58,6 +64,32 @@ int TestEngineWarmUp::engineProcesses()
         const QByteArray command = line.mid(line.indexOf('(') + 1);
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         if (command.startsWith("QtWebEngineProc") && fields.value(1) == self)
+            ++count;
+    }
+    return count;
+}
+
+int TestEngineWarmUp::renderers()
+{
+    // pid: (parent, whether it runs the web engine's helper program)
+    QHash<qint64, std::pair<qint64, bool>> processes;
+    for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QByteArray command = line.mid(line.indexOf('(') + 1);
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        processes.insert(pid.toLongLong(), {fields.value(1).toLongLong(),
+                                            command.startsWith("QtWebEngineProc")});
+    }
+    // The zygote forks the renderers, which keep its command line: they are the engine's
+    // processes whose parent is one of its zygotes, started by this process.
+    const auto isEngine = [&processes](qint64 pid) { return processes.value(pid).second; };
+    int count = 0;
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
+        const qint64 zygote = it->first;
+        if (it->second && isEngine(zygote) && processes.value(zygote).first == getpid())
             ++count;
     }
     return count;
@@ -154,6 +186,23 @@ void TestEngineWarmUp::linksOnTheCommandLineStartItBeforeTheFirstFrame()
     RunningApp app(parseLaunchArguments({u"quillmoor"_s, m_media.url(u"clip-3s.webm"_s).toString()}));
     QVERIFY(engineProcesses() > 0);
     waitForFirstFrame(app);
+}
+
+// The spare page's renderer is the one the first player page uses: the Play starts none.
+void TestEngineWarmUp::thePlayerJoinsTheWarmRenderer()
+{
+    QGuiApplication::clipboard()->setText(m_media.url(u"clip-3s.webm"_s).toString());
+    RunningApp app;
+    waitForFirstFrame(app);
+    QTRY_COMPARE_WITH_TIMEOUT(renderers(), 1, 20000);
+
+    app.root().shortcuts()->trigger(Shortcuts::PastePlay);
+    const auto shown = [&app]() -> PlayerState * {
+        auto *screen = app.window()->findChild<QQuickItem *>(u"playerScreen"_s);
+        return screen ? screen->property("player").value<PlayerState *>() : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown() && !shown()->loading() && shown()->playing(), 30000);
+    QCOMPARE(renderers(), 1);
 }
 
 int main(int argc, char *argv[])

@@ -141,8 +141,8 @@ public:
     // frame, so that the first Play is as quick as the later ones.
     Q_INVOKABLE void warmUp() { m_warmUp.request(); }
     // A player shows soon whatever happens (links on the command line): the engine starts now,
-    // its views made by `engine`, beside the window's loading.
-    void warmUpNow(QQmlEngine &engine) { m_warmUp.warmNow(engine); }
+    // before the window loads.
+    void startWebEngine() { m_warmUp.startEngine(); }
 
 signals:
     void windowTitleChanged();
