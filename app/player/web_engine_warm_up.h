@@ -40,7 +40,6 @@ public:
     void requestAfterTyping();
     // Starts the engine now: a player is about to be made anyway, which opens its own page.
     void startEngine();
-    bool warmed() const { return m_sparePage != nullptr; }
 
 private:
     void openSparePage();
