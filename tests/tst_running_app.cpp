@@ -169,8 +169,10 @@ void TestRunningApp::click(RunningApp &app, const QString &objectName)
     auto *stack = app.window()->findChild<QQuickItem *>(u"screens"_s);
     QTRY_VERIFY(!stack->property("busy").toBool());
     auto *screen = stack->property("currentItem").value<QQuickItem *>();
-    QQuickItem *item = screen ? AppHarness::findItem(screen, objectName) : nullptr;
-    QVERIFY2(item, qPrintable(objectName));
+    QVERIFY(screen);
+    // A list's rows come with the screen's first layout.
+    QQuickItem *item = nullptr;
+    QTRY_VERIFY2((item = AppHarness::findItem(screen, objectName)), qPrintable(objectName));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
 }

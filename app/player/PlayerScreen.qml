@@ -109,10 +109,18 @@ ScreenPage {
                 }
             }
 
+            // Only a load that takes a while shows its spinner: one that runs costs frames.
             BusyIndicator {
                 anchors.centerIn: parent
-                running: player.loading
+                running: player.loading && slowLoad.elapsed
                 visible: running
+                Timer {
+                    id: slowLoad
+                    property bool elapsed: false
+                    interval: 500
+                    running: player.loading
+                    onTriggered: elapsed = true
+                }
             }
 
             PlayerError {

@@ -164,9 +164,15 @@ void PlayerState::pageLoading()
 
 void PlayerState::recordAfterFrame()
 {
-    QQuickWindow *window = m_view ? m_view->window() : nullptr;
-    if (!window || m_link.isEmpty())
+    if (!m_view || m_link.isEmpty())
         return;
+    QQuickWindow *window = m_view->window();
+    if (!window) {
+        // A screen made before it is put in the window (the first one of a start with links).
+        connect(m_view, &QQuickItem::windowChanged, this, &PlayerState::recordAfterFrame,
+                static_cast<Qt::ConnectionType>(Qt::SingleShotConnection | Qt::UniqueConnection));
+        return;
+    }
     connect(window, &QQuickWindow::frameSwapped, this,
             [this, link = m_link] { m_state.recentProvider().add(link); },
             Qt::SingleShotConnection);

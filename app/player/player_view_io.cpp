@@ -137,10 +137,15 @@ QUrl playerPageUrl(const QUrl &base, const ParsedLink &link, int start)
         return {};
     if (start > 0)
         query += u"&start="_s + QString::number(start);
+    return QUrl(emptyPlayerPage(base).toString(QUrl::FullyEncoded) + query);
+}
+
+QUrl emptyPlayerPage(const QUrl &base)
+{
     QString address = base.toString(QUrl::FullyEncoded);
     if (address.endsWith(u'/'))
         address.chop(1);
-    return QUrl(address + u"/player"_s + query);
+    return QUrl(address + u"/player"_s);
 }
 
 std::optional<QString> pageEventType(const QString &message)

@@ -30,6 +30,7 @@ ScreenPage {
         title: t.pastePlay
         subtitle: t.pastePlaySub
         busy: home.busy
+        onHoveredChanged: if (hovered) App.warmUp()
         onClicked: home.pastePlay()
     }
     AbstractButton {
@@ -79,6 +80,7 @@ ScreenPage {
             objectName: "playButton"
             text: home.busy ? "…" : t.play
             enabled: !home.busy
+            onHoveredChanged: if (hovered) App.warmUp()
             onClicked: home.open()
         }
         OutlinedButton {

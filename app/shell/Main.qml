@@ -26,6 +26,15 @@ ApplicationWindow {
         return Qt.resolvedUrl("../" + App.router.screenFor(route))
     }
 
+    // Until the first frame, a screen opened (links from the command line) shows without the
+    // transition: nothing is on screen yet to move from.
+    property bool drawn: false
+    Connections {
+        target: window
+        enabled: !window.drawn
+        function onFrameSwapped() { window.drawn = true }
+    }
+
     StackView {
         id: stack
         objectName: "screens"
@@ -38,7 +47,7 @@ ApplicationWindow {
 
     Connections {
         target: App.router
-        function onPushed(route) { stack.push(window.screenFor(route), App.router.screenProperties(route)) }
+        function onPushed(route) { stack.push(window.screenFor(route), App.router.screenProperties(route), window.drawn ? StackView.PushTransition : StackView.Immediate) }
         function onWentTo(route) { stack.replace(null, window.screenFor(route), App.router.screenProperties(route)) }
         function onPopped() { stack.pop() }
         function onPoppedTo(depth) { stack.pop(stack.get(depth - 1)) }
@@ -48,6 +57,7 @@ ApplicationWindow {
     DropArea {
         objectName: "dropArea"
         anchors.fill: parent
+        onEntered: App.warmUp()
         onDropped: (drop) => {
             App.drop(drop.urls, drop.text)
             drop.accept(Qt.CopyAction)

@@ -51,7 +51,8 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
                  {[this] { bringWindowForward(); },
                   [this](const QStringList &texts) { emit dropped(texts); }, [this] { quit(); }}),
       m_shortcuts(m_state, m_router, m_fullScreen, m_pip,
-                  {[this] { return player(); }, [this] { pastePlay(); }, [this] { quit(); }})
+                  {[this] { return player(); }, [this] { pastePlay(); }, [this] { quit(); }}),
+      m_warmUp(m_endpoints.playerBase)
 {
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
     // Leaving the player (back, home, stop) ends what it played, whatever its page says last;
@@ -115,6 +116,20 @@ HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
     auto *home = new HomeState(m_state, m_router, m_clipboard, m_resolver, view);
     QQmlEngine::setObjectOwnership(home, QQmlEngine::CppOwnership);
     m_home = home;
+    // A link pasted or typed into the field, or copied, may be played next. A paste brings
+    // the text whole, typing a key at a time.
+    connect(home, &HomeState::inputChanged, this, [this, home, typed = qsizetype(0)]() mutable {
+        const qsizetype length = home->input().size();
+        if (length > typed + 1)
+            warmUp();
+        else if (length > 0)
+            m_warmUp.requestAfterTyping();
+        typed = length;
+    });
+    connect(home, &HomeState::clipHasTextChanged, this, [this, home] {
+        if (home->clipHasText())
+            warmUp();
+    });
     connect(&m_lifecycle, &Lifecycle::changed, home, [home](Lifecycle::State state) {
         if (state == Lifecycle::State::resumed)
             home->checkClip();
@@ -186,9 +201,13 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
     m_lifecycle.watchWindow(window);
     m_fullScreen.setWindow(window);
     m_pip.setWindow(window);
-    // Once something is on screen, so that opening the player can navigate.
-    connect(window, &QQuickWindow::frameSwapped, this, [this] { m_inbox.start(); },
-            Qt::SingleShotConnection);
+    m_warmUp.setWindow(window);
+    // A queue kept from the last run is one Play away.
+    if (m_state.queueProvider().hasCurrent())
+        warmUp();
+    // Once the window's screens exist, so that opening the player can navigate: links from
+    // the command line load their page while the window draws its first frame.
+    QMetaObject::invokeMethod(this, [this] { m_inbox.start(); }, Qt::QueuedConnection);
 }
 
 void QuillmoorApp::bringWindowForward(const ActivationToken &token)

@@ -10,6 +10,7 @@
 #include "platform/method_channel.h"
 #include "platform/url_opener.h"
 #include "player/app_pip.h"
+#include "player/web_engine_warm_up.h"
 #include "shell/playback_controls.h"
 #include "shell/shortcuts.h"
 #include "state/router.h"
@@ -135,6 +136,14 @@ public:
     // Links or text dropped onto the window: the addresses when there are any, else the text.
     Q_INVOKABLE void drop(const QList<QUrl> &urls, const QString &text);
 
+    // A Play may come (text in a link field, a link on the clipboard, a restored queue, a drag
+    // over the window, the pointer over Play): the web engine starts after the window's next
+    // frame, so that the first Play is as quick as the later ones.
+    Q_INVOKABLE void warmUp() { m_warmUp.request(); }
+    // A player shows soon whatever happens (links on the command line): the engine starts now,
+    // before the window loads.
+    void startWebEngine() { m_warmUp.startEngine(); }
+
 signals:
     void windowTitleChanged();
     void noticeRequested(const QString &text);
@@ -183,4 +192,5 @@ private:
     QString m_saveNotice;                   // the notice of changes not saved, while they fail
     PlaybackControls m_controls;
     Shortcuts m_shortcuts;
+    WebEngineWarmUp m_warmUp;
 };

@@ -6,6 +6,7 @@
 #include "core/build_settings.h"
 #include "notify/notify.h"
 #include "player/app_pip.h"
+#include "player/web_engine_warm_up.h"
 #include "platform/shared_texts.h"
 #include "platform/url_opener.h"
 #include "shell/main_window.h"
@@ -47,6 +48,7 @@ RunningApp::RunningApp(const LaunchRequest &request)
       m_service(ResolveUpstream{}, QuillmoorService::Access::appOnly),
       m_windowMemory(WindowMemory::defaultPath())
 {
+    shareRenderersBySite();
     m_prefs.open();
     m_state = std::make_unique<StateContainer>(m_prefs);
     m_service.listen();
@@ -60,6 +62,10 @@ RunningApp::RunningApp(const LaunchRequest &request)
                      [this](const QStringList &texts) { m_shared->arrive(texts); });
     QObject::connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // Links on the command line play at once: the web engine starts first, its helper
+    // processes starting while the window loads.
+    if (!request.texts.isEmpty())
+        m_root->startWebEngine();
     m_window = loadMainWindow(m_engine, *m_root,
                               [this](QWindow *window) { m_windowMemory.restoreAndShow(window); });
     // The picture-in-picture player's place is kept with the window's.

@@ -1,0 +1,86 @@
+#include "player/web_engine_warm_up.h"
+
+#include "player/player_view_io.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWebEngineProfile>
+#include <QQuickWindow>
+#include <utility>
+
+void shareRenderersBySite()
+{
+    const QByteArray flag = "--process-per-site";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains(flag))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
+WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QObject *parent)
+    : QObject(parent), m_playerBase(std::move(playerBase))
+{
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(700);
+    connect(&m_typingPause, &QTimer::timeout, this, &WebEngineWarmUp::request);
+}
+
+WebEngineWarmUp::~WebEngineWarmUp()
+{
+    delete m_sparePage;
+}
+
+void WebEngineWarmUp::setWindow(QQuickWindow *window)
+{
+    m_window = window;
+    if (m_requested) {
+        m_requested = false;
+        request();
+    }
+}
+
+void WebEngineWarmUp::request()
+{
+    if (std::exchange(m_requested, true) || !m_window)
+        return;
+    // Queued: frameSwapped comes from the render thread, and the engine starts on this one.
+    connect(m_window, &QQuickWindow::frameSwapped, this, &WebEngineWarmUp::openSparePage,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_window->update();
+}
+
+void WebEngineWarmUp::requestAfterTyping()
+{
+    if (!m_requested)
+        m_typingPause.start();
+}
+
+void WebEngineWarmUp::startEngine()
+{
+    // The default profile is the one every view uses; making it starts the engine.
+    QQuickWebEngineProfile::defaultProfile();
+}
+
+void WebEngineWarmUp::openSparePage()
+{
+    QQmlEngine *engine = m_window ? qmlEngine(m_window) : nullptr;
+    if (!engine || m_sparePage)
+        return;
+    startEngine();
+    // Under everything and out of reach of the pointer, the keyboard and screen readers; it is
+    // drawn (one pixel), which readies the engine's drawing for the first player.
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\nimport QtWebEngine\n"
+                      "WebEngineView { width: 1; height: 1; z: -1; enabled: false;"
+                      " Accessible.ignored: true }",
+                      QUrl());
+    auto *page = qobject_cast<QQuickItem *>(component.create());
+    if (!page)
+        return;
+    QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    page->setParent(m_window->contentItem());
+    page->setParentItem(m_window->contentItem());
+    page->setProperty("url", emptyPlayerPage(m_playerBase));
+    m_sparePage = page;
+}

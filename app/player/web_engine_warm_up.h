@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTimer>
+#include <QUrl>
+
+class QQuickWindow;
+
+// Has every page of one site share one renderer process, so that a player page joins the
+// spare page's renderer instead of starting its own. Call it before the web engine starts.
+void shareRenderersBySite();
+
+// Readies the web engine before the first player needs it, so that the first Play waits for
+// nothing that the later ones don't. The engine's own start holds the UI thread while its
+// helper processes start; a run's first page then starts a renderer and readies the drawing of
+// web content. Warming starts the engine and opens a spare page: the player page's address
+// (which plays nothing) in a web view of one pixel under the window's screens, kept for the
+// run, so that every player page finds a renderer running, its files cached and the drawing
+// ready.
+//
+// A request warms after the window's next frame, never before it: neither the window's first
+// frame nor the one that shows the keystroke that asked waits for the engine.
+class WebEngineWarmUp : public QObject {
+    Q_OBJECT
+
+public:
+    // `playerBase` as for playerPageUrl().
+    explicit WebEngineWarmUp(QUrl playerBase, QObject *parent = nullptr);
+    ~WebEngineWarmUp() override;
+
+    // The window whose frames requests wait for and under whose screens the spare page lies.
+    void setWindow(QQuickWindow *window);
+    // Warms after the window's next frame (its first, when it has none yet). Only the first
+    // request counts.
+    void request();
+    // Requests once typing has paused, each call starting the pause over: the engine's start
+    // holds the UI thread, and the keys typed meanwhile would wait for it.
+    void requestAfterTyping();
+    // Starts the engine now: a player is about to be made anyway, which opens its own page.
+    void startEngine();
+
+private:
+    void openSparePage();
+
+    QUrl m_playerBase;
+    QPointer<QQuickWindow> m_window;
+    bool m_requested = false;
+    QTimer m_typingPause;
+    QPointer<QQuickItem> m_sparePage;
+};
