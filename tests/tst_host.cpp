@@ -265,13 +265,14 @@ void TestHost::laterStartBringsTheWindowToTheFront()
             .section(u'\n', 0, 0);
     };
     const QStringList ofTheApp{u"--pid"_s, QString::number(m_first.processId())};
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(ofTheApp).isEmpty(), 20000);
+    // Waited for by the clock: a loaded machine maps the window late.
+    QVERIFY(QTest::qWaitFor([&] { return !visibleWindow(ofTheApp).isEmpty(); }, 20000));
     const QString appWindow = visibleWindow(ofTheApp);
     QProcess other;
     other.start(u"xmessage"_s, {u"-name"_s, u"focus-thief"_s, u"another window"_s});
     QVERIFY(other.waitForStarted());
     const QStringList ofTheOther{u"--classname"_s, u"focus-thief"_s};
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(ofTheOther).isEmpty(), 10000);
+    QVERIFY(QTest::qWaitFor([&] { return !visibleWindow(ofTheOther).isEmpty(); }, 10000));
     const QString otherWindow = visibleWindow(ofTheOther);
     command(u"xdotool"_s, {u"windowactivate"_s, otherWindow});
     QTRY_COMPARE(command(u"xdotool"_s, {u"getactivewindow"_s}), otherWindow);
