@@ -10,13 +10,14 @@
 //   bench_handover [rounds]     rounds of each pair, 20 by default
 // It needs a display (DISPLAY under X11, or QT_QPA_PLATFORM=offscreen) and makes its own
 // profile and runtime folders.
+#include "child_process.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -28,7 +29,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,13 +40,6 @@ struct Run {
     double milliseconds = 0;
     double peakMiB = 0;
 };
-
-double now()
-{
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
-}
 
 // Starts `program`; its process id, 0 when it could not be started.
 pid_t spawn(const QString &program, const QStringList &arguments,
@@ -81,7 +74,7 @@ std::optional<Run> run(const QString &program, const QStringList &arguments,
             return std::nullopt;
         posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
     }
-    const double start = now();
+    const double start = nowMs();
     const pid_t child = spawn(program, arguments, environment, &actions);
     posix_spawn_file_actions_destroy(&actions);
     if (untilFirstFrame)
@@ -102,7 +95,7 @@ std::optional<Run> run(const QString &program, const QStringList &arguments,
                 break;
             log.append(buffer, count);
         }
-        end = now();
+        end = nowMs();
         close(errors[0]);
         kill(child, SIGKILL);
         if (!shown()) {
@@ -113,7 +106,7 @@ std::optional<Run> run(const QString &program, const QStringList &arguments,
         // Readable once the child has ended.
         pollfd exited{int(syscall(SYS_pidfd_open, child, 0)), POLLIN, 0};
         if (poll(&exited, 1, 30000) == 1)
-            end = now();
+            end = nowMs();
         else
             kill(child, SIGKILL);
         close(exited.fd);
@@ -128,12 +121,6 @@ std::optional<Run> run(const QString &program, const QStringList &arguments,
     if (end == 0)
         return std::nullopt;
     return Run{end - start, double(usage.ru_maxrss) / 1024};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 struct Side {
@@ -208,8 +195,8 @@ int main(int argc, char *argv[])
         return 1;
     // Once its door is open, a later start is one.
     const QString socket = running.value(u"XDG_RUNTIME_DIR"_s) + u"/quillmoor/socket"_s;
-    for (const double start = now(); !QFile::exists(socket); usleep(10000)) {
-        if (now() - start > 30000)
+    for (const double start = nowMs(); !QFile::exists(socket); usleep(10000)) {
+        if (nowMs() - start > 30000)
             return 1;
     }
     Side later{"quillmoor --queue (handed over)", {}, {}};

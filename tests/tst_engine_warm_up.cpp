@@ -1,6 +1,6 @@
 #include "platform/launch_request.h"
-#include "shell/quillmoor_app.h"
 #include "player/player_state.h"
+#include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
 #include "shell/shortcuts.h"
 #include "state/queue.h"
@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
@@ -41,6 +42,12 @@ private slots:
     void thePlayerJoinsTheWarmRenderer();
 
 private:
+    struct Process {
+        qint64 parent = 0;
+        bool engine = false;  // runs the web engine's helper program
+    };
+    // Every process now, by its id.
+    static QHash<qint64, Process> processes();
     // The web engine's helper processes started by this one.
     static int engineProcesses();
     // The web engine's renderer processes under this one.
@@ -51,10 +58,9 @@ private:
     MediaServer m_media;
 };
 
-int TestEngineWarmUp::engineProcesses()
+QHash<qint64, TestEngineWarmUp::Process> TestEngineWarmUp::processes()
 {
-    const QByteArray self = QByteArray::number(getpid());
-    int count = 0;
+    QHash<qint64, Process> found;
     for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
         QFile stat(u"/proc/%1/stat"_s.arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
@@ -63,36 +69,29 @@ int TestEngineWarmUp::engineProcesses()
         const QByteArray line = stat.readAll();
         const QByteArray command = line.mid(line.indexOf('(') + 1);
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (command.startsWith("QtWebEngineProc") && fields.value(1) == self)
-            ++count;
+        found.insert(pid.toLongLong(),
+                     {fields.value(1).toLongLong(), command.startsWith("QtWebEngineProc")});
     }
-    return count;
+    return found;
+}
+
+int TestEngineWarmUp::engineProcesses()
+{
+    const QHash<qint64, Process> all = processes();
+    return int(std::count_if(all.cbegin(), all.cend(), [](const Process &process) {
+        return process.engine && process.parent == getpid();
+    }));
 }
 
 int TestEngineWarmUp::renderers()
 {
-    // pid: (parent, whether it runs the web engine's helper program)
-    QHash<qint64, std::pair<qint64, bool>> processes;
-    for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
-        QFile stat(u"/proc/%1/stat"_s.arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QByteArray command = line.mid(line.indexOf('(') + 1);
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        processes.insert(pid.toLongLong(), {fields.value(1).toLongLong(),
-                                            command.startsWith("QtWebEngineProc")});
-    }
     // The zygote forks the renderers, which keep its command line: they are the engine's
     // processes whose parent is one of its zygotes, started by this process.
-    const auto isEngine = [&processes](qint64 pid) { return processes.value(pid).second; };
-    int count = 0;
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        const qint64 zygote = it->first;
-        if (it->second && isEngine(zygote) && processes.value(zygote).first == getpid())
-            ++count;
-    }
-    return count;
+    const QHash<qint64, Process> all = processes();
+    return int(std::count_if(all.cbegin(), all.cend(), [&all](const Process &process) {
+        const Process zygote = all.value(process.parent);
+        return process.engine && zygote.engine && zygote.parent == getpid();
+    }));
 }
 
 void TestEngineWarmUp::waitForFirstFrame(RunningApp &app)

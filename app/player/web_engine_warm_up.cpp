@@ -34,16 +34,18 @@ WebEngineWarmUp::~WebEngineWarmUp()
 void WebEngineWarmUp::setWindow(QQuickWindow *window)
 {
     m_window = window;
-    if (m_requested) {
-        m_requested = false;
-        request();
-    }
+    if (m_requested)
+        openAfterNextFrame();
 }
 
 void WebEngineWarmUp::request()
 {
-    if (std::exchange(m_requested, true) || !m_window)
-        return;
+    if (!std::exchange(m_requested, true) && m_window)
+        openAfterNextFrame();
+}
+
+void WebEngineWarmUp::openAfterNextFrame()
+{
     // Queued: frameSwapped comes from the render thread, and the engine starts on this one.
     connect(m_window, &QQuickWindow::frameSwapped, this, &WebEngineWarmUp::openSparePage,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));

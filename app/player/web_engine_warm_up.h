@@ -42,6 +42,7 @@ public:
     void startEngine();
 
 private:
+    void openAfterNextFrame();
     void openSparePage();
 
     QUrl m_playerBase;
