@@ -120,6 +120,8 @@ ScreenPage {
                     interval: 500
                     running: player.loading
                     onTriggered: elapsed = true
+                    // Each load waits its own half second.
+                    onRunningChanged: if (!running) elapsed = false
                 }
             }
 
