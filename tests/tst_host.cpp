@@ -265,15 +265,18 @@ void TestHost::laterStartBringsTheWindowToTheFront()
             .section(u'\n', 0, 0);
     };
     const QStringList ofTheApp{u"--pid"_s, QString::number(m_first.processId())};
-    // Waited for by the clock: a loaded machine maps the window late.
-    QVERIFY(QTest::qWaitFor([&] { return !visibleWindow(ofTheApp).isEmpty(); }, 20000));
-    const QString appWindow = visibleWindow(ofTheApp);
+    // Waited for by the clock: a loaded machine maps the window late. The window found is the
+    // one kept: asking again may find none while the machine is busy.
+    QString appWindow;
+    QVERIFY(QTest::qWaitFor([&] { return !(appWindow = visibleWindow(ofTheApp)).isEmpty(); },
+                            20000));
     QProcess other;
     other.start(u"xmessage"_s, {u"-name"_s, u"focus-thief"_s, u"another window"_s});
     QVERIFY(other.waitForStarted());
     const QStringList ofTheOther{u"--classname"_s, u"focus-thief"_s};
-    QVERIFY(QTest::qWaitFor([&] { return !visibleWindow(ofTheOther).isEmpty(); }, 10000));
-    const QString otherWindow = visibleWindow(ofTheOther);
+    QString otherWindow;
+    QVERIFY(QTest::qWaitFor([&] { return !(otherWindow = visibleWindow(ofTheOther)).isEmpty(); },
+                            10000));
     command(u"xdotool"_s, {u"windowactivate"_s, otherWindow});
     QTRY_COMPARE(command(u"xdotool"_s, {u"getactivewindow"_s}), otherWindow);
 
