@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -27,6 +28,8 @@ private slots:
     void initTestCase();
     void init();
     void startWithLinksPlaysThem();
+    void startOpensItsRoute_data();
+    void startOpensItsRoute();
     void laterStartOpensItsRoute_data();
     void laterStartOpensItsRoute();
     void laterStartWhilePlayingQueuesBehind();
@@ -66,6 +69,32 @@ void TestRunningApp::startWithLinksPlaysThem()
                                          u"and "_s + clip(u"clip-60s.webm"_s)}));
     QTRY_COMPARE(queue(app), QStringList({clip(u"clip-3s.webm"_s), clip(u"clip-60s.webm"_s)}));
     QTRY_COMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
+
+    // The player is the window's first screen: the home screen under it is made only once
+    // gone back to.
+    auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
+    QCOMPARE(screens->property("depth").toInt(), 2);
+    QCOMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"playerScreen"_s);
+    QVERIFY(!app.window()->findChild<QQuickItem *>(u"homeScreen"_s));
+    app.root().router()->back();
+    QTRY_COMPARE(stack(app), QList{Router::Route::Home});
+    QTRY_COMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"homeScreen"_s);
+}
+
+void TestRunningApp::startOpensItsRoute_data()
+{
+    laterStartOpensItsRoute_data();
+}
+
+void TestRunningApp::startOpensItsRoute()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<Router::Route>, stack);
+    RunningApp app(parseLaunchArguments(QStringList{u"quillmoor"_s} + arguments));
+    QCOMPARE(TestRunningApp::stack(app), stack);
+    auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
+    QCOMPARE(screens->property("depth").toInt(), stack.size());
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
 }
 
 void TestRunningApp::laterStartOpensItsRoute_data()

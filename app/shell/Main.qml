@@ -42,7 +42,15 @@ ApplicationWindow {
         // Holds the keyboard when no control does, so that Space reaches it only then.
         focus: true
         Keys.onSpacePressed: (event) => { event.accepted = App.shortcuts.trigger(Shortcuts.PlayPause) }
-        Component.onCompleted: push(window.screenFor(Router.Home), App.router.screenProperties(Router.Home), StackView.Immediate)
+        // The router's stack as it stands when the window loads (links on the command line have
+        // opened the player by then): only its top screen is made now, the ones under it when
+        // gone back to.
+        Component.onCompleted: {
+            const screens = []
+            for (const route of App.router.routes())
+                screens.push(window.screenFor(route), App.router.screenProperties(route))
+            push(screens, StackView.Immediate)
+        }
     }
 
     Connections {

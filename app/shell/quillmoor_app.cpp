@@ -202,12 +202,10 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
     m_fullScreen.setWindow(window);
     m_pip.setWindow(window);
     m_warmUp.setWindow(window);
-    // A queue kept from the last run is one Play away.
-    if (m_state.queueProvider().hasCurrent())
+    // A queue kept from the last run is one Play away; a player already shown needs no spare
+    // page beside it.
+    if (m_state.queueProvider().hasCurrent() && !m_router.stack().contains(Router::Route::Player))
         warmUp();
-    // Once the window's screens exist, so that opening the player can navigate: links from
-    // the command line load their page while the window draws its first frame.
-    QMetaObject::invokeMethod(this, [this] { m_inbox.start(); }, Qt::QueuedConnection);
 }
 
 void QuillmoorApp::bringWindowForward(const ActivationToken &token)

@@ -127,6 +127,9 @@ public:
 
     // The main window: its lifecycle is watched, and a notification tap brings it forward.
     void attachWindow(QQuickWindow *window);
+    // Starts taking shared links. Before the window loads, links waiting (the command line's)
+    // open the player at once, and the window's first screen is that player.
+    void startInbox() { m_inbox.start(); }
     // Restores the main window if minimised and asks for it to be in front, with what the
     // desktop gave to show that the user asked for it, when it gave something.
     void bringWindowForward(const ActivationToken &token = {});

@@ -62,10 +62,13 @@ RunningApp::RunningApp(const LaunchRequest &request)
                      [this](const QStringList &texts) { m_shared->arrive(texts); });
     QObject::connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    // Links on the command line play at once: the web engine starts first, its helper
-    // processes starting while the window loads.
+    // Links on the command line play at once: the web engine starts first, then the inbox
+    // takes them and opens the player, which the window makes as its first screen (the home
+    // screen under it only once gone back to).
     if (!request.texts.isEmpty())
         m_root->startWebEngine();
+    take(request);
+    m_root->startInbox();
     m_window = loadMainWindow(m_engine, *m_root,
                               [this](QWindow *window) { m_windowMemory.restoreAndShow(window); });
     // The picture-in-picture player's place is kept with the window's.
@@ -81,8 +84,6 @@ RunningApp::RunningApp(const LaunchRequest &request)
     m_screenSaver = std::make_unique<ScreenSaverInhibitor>(m_root->mediaControls(),
                                                            QDBusConnection::sessionBus());
     initAds();
-    // Texts wait for the inbox, which fetches them once the window has drawn its first frame.
-    take(request);
 }
 
 RunningApp::~RunningApp() = default;

@@ -10,7 +10,7 @@ struct RouteEntry {
     QString screen;
 };
 
-const QList<RouteEntry> &routes()
+const QList<RouteEntry> &routeTable()
 {
     static const QList<RouteEntry> table{
         {Router::Route::Home, u"/"_s, u"screens/HomeScreen.qml"_s},
@@ -25,11 +25,11 @@ const QList<RouteEntry> &routes()
 
 const RouteEntry &entryOf(Router::Route route)
 {
-    for (const RouteEntry &entry : routes()) {
+    for (const RouteEntry &entry : routeTable()) {
         if (entry.route == route)
             return entry;
     }
-    return routes().first();
+    return routeTable().first();
 }
 
 } // namespace
@@ -38,7 +38,7 @@ Router::Router(QObject *parent) : QObject(parent), m_stack{Route::Home} {}
 
 Router::Route Router::routeOf(const QString &path)
 {
-    for (const RouteEntry &entry : routes()) {
+    for (const RouteEntry &entry : routeTable()) {
         if (entry.path == path)
             return entry.route;
     }
@@ -60,6 +60,14 @@ QVariantMap Router::screenProperties(Route route)
     if (route == Route::Paste)
         return {{u"autoPaste"_s, true}};
     return {};
+}
+
+QVariantList Router::routes() const
+{
+    QVariantList routes;
+    for (const Route route : m_stack)
+        routes.append(int(route));
+    return routes;
 }
 
 void Router::push(Route route)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,6 +23,8 @@ public:
     explicit Router(QObject *parent = nullptr);
 
     QList<Route> stack() const { return m_stack; }
+    // The stack, bottom first, as numbers for the window that shows it when it loads.
+    Q_INVOKABLE QVariantList routes() const;
     Route top() const { return m_stack.last(); }
 
     // Stacks the screen of `route` on top of the current one (also when it is the same).
