@@ -26,6 +26,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -40,15 +41,17 @@ int runOnce(int argc, char *argv[], bool floor)
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
 
+    // Only the kind that runs makes its QML engine.
     std::unique_ptr<RunningApp> app;
-    QQmlApplicationEngine bare;
+    std::optional<QQmlApplicationEngine> bare;
     QQuickWindow *window = nullptr;
     if (floor) {
         QQuickStyle::setStyle(u"Material"_s);
-        bare.loadData("import QtQuick\nimport QtQuick.Controls\n"
-                      "ApplicationWindow { visible: true; width: 960; height: 760\n"
-                      "  Button { anchors.centerIn: parent; text: \"Play\" } }");
-        window = qobject_cast<QQuickWindow *>(bare.rootObjects().value(0));
+        bare.emplace();
+        bare->loadData("import QtQuick\nimport QtQuick.Controls\n"
+                       "ApplicationWindow { visible: true; width: 960; height: 760\n"
+                       "  Button { anchors.centerIn: parent; text: \"Play\" } }");
+        window = qobject_cast<QQuickWindow *>(bare->rootObjects().value(0));
     } else {
         app = std::make_unique<RunningApp>();
         window = app->window();

@@ -20,6 +20,7 @@ class TestScreens : public QObject {
 private slots:
     void freshHome();
     void homeWithHistoryAndQueue();
+    void linkFieldMenu();
     void chromeNavigates();
     void historyReplaysAndRequeues();
     void settingsInBothLanguages();
@@ -55,6 +56,37 @@ void TestScreens::freshHome()
     QVERIFY(!isShown(harness.find(u"errorLine"_s)));
     QVERIFY(!isShown(harness.find(u"clipBanner"_s)));
     harness.screenshot(u"home-fresh.png"_s);
+}
+
+void TestScreens::linkFieldMenu()
+{
+    AppHarness harness;
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QQuickItem *field = harness.find(u"linkField"_s);
+    QVERIFY(field);
+    field->setProperty("text", u"https://youtu.be/dQw4w9WgXcQ"_s);
+
+    // A right click opens the field's menu, made then.
+    const QPoint inField = field->mapToScene(QPointF(20, field->height() / 2)).toPoint();
+    QTest::mouseClick(harness.window(), Qt::RightButton, {}, inField);
+    QObject *menu = nullptr;
+    QTRY_VERIFY((menu = harness.window()->findChild<QObject *>(u"linkFieldMenu"_s)));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QStringList entries;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem *entry = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+        entries.append(entry->property("text").toString());
+    }
+    QCOMPARE(entries, QStringList({u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Select all"_s}));
+
+    QQuickItem *selectAll = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, selectAll), Q_ARG(int, 3));
+    QTRY_VERIFY(selectAll->isVisible() && selectAll->width() > 0);
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {},
+                      selectAll->mapToScene(QPointF(selectAll->width() / 2, selectAll->height() / 2)).toPoint());
+    QTRY_COMPARE(field->property("selectedText").toString(), u"https://youtu.be/dQw4w9WgXcQ"_s);
+    QTRY_VERIFY(!menu->property("opened").toBool());
 }
 
 void TestScreens::homeWithHistoryAndQueue()

@@ -21,45 +21,49 @@ Popup {
     enter: null
     exit: null
 
-    ColumnLayout {
+    // The list is made when the sheet first shows: most runs never open it.
+    Loader {
         width: parent.width
-        spacing: Theme.gap
-        Label { text: sheet.t.scHelp; font.pixelSize: Theme.titleText; font.weight: 800 }
-        GridLayout {
-            Layout.fillWidth: true
-            columns: 2
-            columnSpacing: Theme.margin
-            rowSpacing: Theme.gap / 2
-            Repeater {
-                model: App.shortcuts.list
-                delegate: Label {
-                    required property var modelData
-                    text: modelData.keys
-                    font.weight: Font.Bold
-                    Layout.row: index
-                    Layout.column: 0
-                    required property int index
+        active: sheet.visible
+        sourceComponent: ColumnLayout {
+            spacing: Theme.gap
+            Label { text: sheet.t.scHelp; font.pixelSize: Theme.titleText; font.weight: 800 }
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: Theme.margin
+                rowSpacing: Theme.gap / 2
+                Repeater {
+                    model: App.shortcuts.list
+                    delegate: Label {
+                        required property var modelData
+                        text: modelData.keys
+                        font.weight: Font.Bold
+                        Layout.row: index
+                        Layout.column: 0
+                        required property int index
+                    }
+                }
+                Repeater {
+                    model: App.shortcuts.list
+                    delegate: Label {
+                        required property var modelData
+                        required property int index
+                        text: modelData.label
+                        color: Theme.muted
+                        wrapMode: Text.WordWrap
+                        Layout.fillWidth: true
+                        Layout.row: index
+                        Layout.column: 1
+                    }
                 }
             }
-            Repeater {
-                model: App.shortcuts.list
-                delegate: Label {
-                    required property var modelData
-                    required property int index
-                    text: modelData.label
-                    color: Theme.muted
-                    wrapMode: Text.WordWrap
-                    Layout.fillWidth: true
-                    Layout.row: index
-                    Layout.column: 1
-                }
+            TextButton {
+                objectName: "closeShortcuts"
+                Layout.alignment: Qt.AlignRight
+                text: sheet.t.close
+                onClicked: sheet.close()
             }
-        }
-        TextButton {
-            objectName: "closeShortcuts"
-            Layout.alignment: Qt.AlignRight
-            text: sheet.t.close
-            onClicked: sheet.close()
         }
     }
 }

@@ -55,18 +55,25 @@ ScrollView {
                 field.selectionPasteRequested(area.positionAt(mouse.x, mouse.y))
             }
         }
+        // The menu is made at its first right click: most runs never open it.
+        property Menu menu: null
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {
-                menu.popup(area, eventPoint.position)
+                if (!area.menu)
+                    area.menu = menuComponent.createObject(area)
+                area.menu.popup(area, eventPoint.position)
             }
         }
-        Menu {
-            id: menu
-            MenuItem { text: "Cut"; enabled: area.selectedText.length > 0; onTriggered: area.cut() }
-            MenuItem { text: "Copy"; enabled: area.selectedText.length > 0; onTriggered: area.copy() }
-            MenuItem { text: "Paste"; enabled: area.canPaste; onTriggered: field.pasteRequested(area.selectionStart, area.selectionEnd) }
-            MenuItem { text: "Select all"; enabled: area.length > 0; onTriggered: area.selectAll() }
+        Component {
+            id: menuComponent
+            Menu {
+                objectName: "linkFieldMenu"
+                MenuItem { text: "Cut"; enabled: area.selectedText.length > 0; onTriggered: area.cut() }
+                MenuItem { text: "Copy"; enabled: area.selectedText.length > 0; onTriggered: area.copy() }
+                MenuItem { text: "Paste"; enabled: area.canPaste; onTriggered: field.pasteRequested(area.selectionStart, area.selectionEnd) }
+                MenuItem { text: "Select all"; enabled: area.length > 0; onTriggered: area.selectAll() }
+            }
         }
     }
 }
