@@ -19,15 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (address && !address->startsWith(u"http"))
         std::abort();
 
-    // The same body as UTF-8 JSON declared so.
+    // The same body as UTF-8 JSON declared so. Qt's JSON parser also takes bytes that are not
+    // UTF-8 inside a string (after a backslash, say): such a body is not UTF-8 JSON.
+    const bool wholeUtf8 = QString::fromUtf8(body).toUtf8() == body;
     const QJsonDocument json = QJsonDocument::fromJson(body);
     const QJsonValue url = json.object().value(u"url");
-    if (json.isObject() && url.isString() && url.toString().startsWith(u"http")
+    if (wholeUtf8 && json.isObject() && url.isString() && url.toString().startsWith(u"http")
         && addressFromReply("application/json; charset=utf-8", body) != url.toString()) {
         std::abort();
     }
-    if (addressFromReply("application/json; charset=utf-8", body)
-        && QString::fromUtf8(body).toUtf8() != body) {
+    if (addressFromReply("application/json; charset=utf-8", body) && !wholeUtf8) {
         std::abort();
     }
     return 0;
