@@ -21,7 +21,7 @@ Popup {
     enter: null
     exit: null
 
-    // The list is made when the sheet first shows: most runs never open it.
+    // The list exists only while the sheet shows: most runs never open it.
     Loader {
         width: parent.width
         active: sheet.visible
