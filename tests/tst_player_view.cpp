@@ -228,6 +228,7 @@ private slots:
     void playsAtTheSpeedAsked_data();
     void playsAtTheSpeedAsked();
     void keepsEarlyMessagesInOrder();
+    void theWarmingPageReadiesMediaSilently();
     void theTopLevelPageStays_data();
     void theTopLevelPageStays();
     void aRedirectedPageIsRefused();
@@ -409,6 +410,19 @@ void TestPlayerView::keepsEarlyMessagesInOrder()
     QTRY_COMPARE_WITH_TIMEOUT(player.events->size(), 3, loadTimeout);
     QCOMPARE(player.states(), (QStringList{u"one"_s, u"two"_s}));
     QCOMPARE(player.ticks(), QStringList{u"tick:0.5"_s});
+}
+
+// The spare page's: its silence loads as far as playing through (a malformed one would not),
+// and it reports nothing, neither a state nor an error.
+void TestPlayerView::theWarmingPageReadiesMediaSilently()
+{
+    Player player(m_engine, warmingPlayerPage(m_page.baseUrl()));
+    QTRY_COMPARE_WITH_TIMEOUT(player.evaluate(u"document.body.dataset.media"_s), u"ready"_s,
+                              loadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        player.evaluate(u"document.querySelectorAll('video, .refused').length"_s), u"0"_s,
+        loadTimeout);
+    QCOMPARE(player.events->size(), 0);
 }
 
 void TestPlayerView::theTopLevelPageStays_data()

@@ -27,6 +27,15 @@ namespace {
 // How soon after the user's own key or click a link the page follows counts as clicked by them.
 constexpr auto userActionWindow = 2s;
 
+// base + "/player", fully encoded: the player page's address without a query.
+QString playerPageAddress(const QUrl &base)
+{
+    QString address = base.toString(QUrl::FullyEncoded);
+    if (address.endsWith(u'/'))
+        address.chop(1);
+    return address + u"/player"_s;
+}
+
 // Names the app as the embedder on every request for one of YouTube's player documents,
 // whatever page asks for it; every other request goes as the engine made it.
 class EmbedderIdentity : public QWebEngineUrlRequestInterceptor {
@@ -137,15 +146,12 @@ QUrl playerPageUrl(const QUrl &base, const ParsedLink &link, int start)
         return {};
     if (start > 0)
         query += u"&start="_s + QString::number(start);
-    return QUrl(emptyPlayerPage(base).toString(QUrl::FullyEncoded) + query);
+    return QUrl(playerPageAddress(base) + query);
 }
 
-QUrl emptyPlayerPage(const QUrl &base)
+QUrl warmingPlayerPage(const QUrl &base)
 {
-    QString address = base.toString(QUrl::FullyEncoded);
-    if (address.endsWith(u'/'))
-        address.chop(1);
-    return QUrl(address + u"/player"_s);
+    return QUrl(playerPageAddress(base) + u"?p=warm"_s);
 }
 
 std::optional<QString> pageEventType(const QString &message)

@@ -16,9 +16,9 @@
 // Empty for a link the page does not play (meta, unknown, or a video link without an id).
 // A `start` other than 0 adds "&start=<whole seconds>": the video starts there.
 QUrl playerPageUrl(const QUrl &base, const ParsedLink &link, int start = 0);
-// The player page under `base` without a query: base + "/player". It plays nothing and says
-// nothing.
-QUrl emptyPlayerPage(const QUrl &base);
+// The player page under `base` that readies media playback for the player pages after it and
+// plays nothing: base + "/player?p=warm". It says nothing.
+QUrl warmingPlayerPage(const QUrl &base);
 
 // Whether `url` asks for one of YouTube's player documents (its embed frame, on youtube.com or
 // youtube-nocookie.com): the requests that must say who embeds the player.

@@ -83,6 +83,6 @@ void WebEngineWarmUp::openSparePage()
     QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
     page->setParent(m_window->contentItem());
     page->setParentItem(m_window->contentItem());
-    page->setProperty("url", emptyPlayerPage(m_playerBase));
+    page->setProperty("url", warmingPlayerPage(m_playerBase));
     m_sparePage = page;
 }

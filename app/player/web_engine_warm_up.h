@@ -14,11 +14,11 @@ void shareRenderersBySite();
 
 // Readies the web engine before the first player needs it, so that the first Play waits for
 // nothing that the later ones don't. The engine's own start holds the UI thread while its
-// helper processes start; a run's first page then starts a renderer and readies the drawing of
-// web content. Warming starts the engine and opens a spare page: the player page's address
-// (which plays nothing) in a web view of one pixel under the window's screens, kept for the
-// run, so that every player page finds a renderer running, its files cached and the drawing
-// ready.
+// helper processes start; a run's first page then starts a renderer, readies the drawing of
+// web content and starts the media pipeline. Warming starts the engine and opens a spare page:
+// the player page that readies media playback (see warmingPlayerPage) in a web view of one
+// pixel under the window's screens, kept for the run, so that every player page finds a
+// renderer running, its files cached, the drawing and the media pipeline ready.
 //
 // A request warms after the window's next frame, never before it: neither the window's first
 // frame nor the one that shows the keystroke that asked waits for the engine.

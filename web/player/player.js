@@ -3,6 +3,9 @@
 //   ?p=youtube&id=<id>   through the YouTube IFrame Player API
 //   ?p=tiktok&id=<id>    through the TikTok embed player v1 and its postMessage interface
 //   ?p=video&src=<url>   through an HTML5 video; hls.js plays .m3u8 where the engine cannot
+//   ?p=warm              nothing: readies media playback for the pages that follow it in the
+//                        same renderer (the app's spare page), reports nothing, and marks the
+//                        body data-media="ready" once done
 // Any of them may add &start=<whole seconds>: the video starts there (YouTube's start player
 // variable, TikTok's seekTo once its player is ready, the video's currentTime).
 // Reports go to window.DP.postMessage as {"dp":true,"type":"..."}: "ready" once the player
@@ -332,6 +335,39 @@
     }
   }
 
+  // A run's first video waits for the engine to start its media pipeline. A tenth of a second
+  // of silence (16-bit mono PCM, made here) is loaded far enough to play through, never played,
+  // and let go, so that the first real video finds the pipeline started.
+  function warmMedia() {
+    const rate = 8000;
+    const bytes = 2 * rate / 10;
+    const wav = new DataView(new ArrayBuffer(44 + bytes));
+    const ascii = (at, text) => [...text].forEach((c, i) => wav.setUint8(at + i, c.charCodeAt(0)));
+    ascii(0, 'RIFF');
+    wav.setUint32(4, 36 + bytes, true);
+    ascii(8, 'WAVEfmt ');
+    wav.setUint32(16, 16, true);        // the format chunk's size
+    wav.setUint16(20, 1, true);         // PCM
+    wav.setUint16(22, 1, true);         // one channel
+    wav.setUint32(24, rate, true);
+    wav.setUint32(28, 2 * rate, true);  // bytes per second
+    wav.setUint16(32, 2, true);         // bytes per sample frame
+    wav.setUint16(34, 16, true);        // bits per sample
+    ascii(36, 'data');
+    wav.setUint32(40, bytes, true);     // silence: the samples stay 0
+    const source = URL.createObjectURL(new Blob([wav.buffer], { type: 'audio/wav' }));
+    const media = document.createElement('video');
+    media.muted = true;
+    media.preload = 'auto';
+    media.addEventListener('canplaythrough', () => {
+      media.removeAttribute('src');
+      media.load();
+      URL.revokeObjectURL(source);
+      document.body.dataset.media = 'ready';
+    }, { once: true });
+    media.src = source;
+  }
+
   // Says it on the page too, in plain text, for whoever looks at it.
   function refuse() {
     const line = document.createElement('p');
@@ -360,6 +396,9 @@
       else refuse();
       break;
     }
+    case 'warm':
+      warmMedia();
+      break;
     default:
       refuse();
   }
