@@ -18,8 +18,8 @@ void shareRenderersBySite()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
-WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QObject *parent)
-    : QObject(parent), m_playerBase(std::move(playerBase))
+WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QUrl playerScreen, QObject *parent)
+    : QObject(parent), m_playerBase(std::move(playerBase)), m_playerScreen(std::move(playerScreen))
 {
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(700);
@@ -29,6 +29,7 @@ WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QObject *parent)
 WebEngineWarmUp::~WebEngineWarmUp()
 {
     delete m_sparePage;
+    delete m_playerScreenQml;
 }
 
 void WebEngineWarmUp::setWindow(QQuickWindow *window)
@@ -85,4 +86,7 @@ void WebEngineWarmUp::openSparePage()
     page->setParentItem(m_window->contentItem());
     page->setProperty("url", warmingPlayerPage(m_playerBase));
     m_sparePage = page;
+    // The engine's child: it must not outlive the engine.
+    m_playerScreenQml =
+        new QQmlComponent(engine, m_playerScreen, QQmlComponent::Asynchronous, engine);
 }

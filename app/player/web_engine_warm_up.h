@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
+class QQmlComponent;
 class QQuickWindow;
 
 // Has every page of one site share one renderer process, so that a player page joins the
@@ -15,10 +16,12 @@ void shareRenderersBySite();
 // Readies the web engine before the first player needs it, so that the first Play waits for
 // nothing that the later ones don't. The engine's own start holds the UI thread while its
 // helper processes start; a run's first page then starts a renderer, readies the drawing of
-// web content and starts the media pipeline. Warming starts the engine and opens a spare page:
-// the player page that readies media playback (see warmingPlayerPage) in a web view of one
-// pixel under the window's screens, kept for the run, so that every player page finds a
-// renderer running, its files cached, the drawing and the media pipeline ready.
+// web content and starts the media pipeline, and the first player screen loads its QML.
+// Warming starts the engine and opens a spare page: the player page that readies media
+// playback (see warmingPlayerPage) in a web view of one pixel under the window's screens, kept
+// for the run, so that every player page finds a renderer running, its files cached, the
+// drawing and the media pipeline ready. It also loads the player screen's QML (on the QML
+// engine's loader thread), kept loaded for the run.
 //
 // A request warms after the window's next frame, never before it: neither the window's first
 // frame nor the one that shows the keystroke that asked waits for the engine.
@@ -26,8 +29,8 @@ class WebEngineWarmUp : public QObject {
     Q_OBJECT
 
 public:
-    // `playerBase` as for playerPageUrl().
-    explicit WebEngineWarmUp(QUrl playerBase, QObject *parent = nullptr);
+    // `playerBase` as for playerPageUrl(); `playerScreen`, the player screen's QML file.
+    WebEngineWarmUp(QUrl playerBase, QUrl playerScreen, QObject *parent = nullptr);
     ~WebEngineWarmUp() override;
 
     // The window whose frames requests wait for and under whose screens the spare page lies.
@@ -46,8 +49,10 @@ private:
     void openSparePage();
 
     QUrl m_playerBase;
+    QUrl m_playerScreen;
     QPointer<QQuickWindow> m_window;
     bool m_requested = false;
     QTimer m_typingPause;
     QPointer<QQuickItem> m_sparePage;
+    QPointer<QQmlComponent> m_playerScreenQml;
 };

@@ -21,11 +21,6 @@ ApplicationWindow {
     Material.background: Theme.background
     Material.foreground: Theme.scheme.onSurface
 
-    // Screens live in the module's folders, one level above this file's.
-    function screenFor(route) {
-        return Qt.resolvedUrl("../" + App.router.screenFor(route))
-    }
-
     // Until the first frame, a screen opened (links from the command line) shows without the
     // transition: nothing is on screen yet to move from.
     property bool drawn: false
@@ -48,15 +43,15 @@ ApplicationWindow {
         Component.onCompleted: {
             const screens = []
             for (const route of App.router.routes())
-                screens.push(window.screenFor(route), App.router.screenProperties(route))
+                screens.push(App.router.screenFor(route), App.router.screenProperties(route))
             push(screens, StackView.Immediate)
         }
     }
 
     Connections {
         target: App.router
-        function onPushed(route) { stack.push(window.screenFor(route), App.router.screenProperties(route), window.drawn ? StackView.PushTransition : StackView.Immediate) }
-        function onWentTo(route) { stack.replace(null, window.screenFor(route), App.router.screenProperties(route)) }
+        function onPushed(route) { stack.push(App.router.screenFor(route), App.router.screenProperties(route), window.drawn ? StackView.PushTransition : StackView.Immediate) }
+        function onWentTo(route) { stack.replace(null, App.router.screenFor(route), App.router.screenProperties(route)) }
         function onPopped() { stack.pop() }
         function onPoppedTo(depth) { stack.pop(stack.get(depth - 1)) }
     }

@@ -7,7 +7,7 @@ namespace {
 struct RouteEntry {
     Router::Route route;
     QString path;
-    QString screen;
+    QString screen;  // relative to the QML module's root
 };
 
 const QList<RouteEntry> &routeTable()
@@ -50,9 +50,9 @@ QString Router::pathOf(Route route)
     return entryOf(route).path;
 }
 
-QString Router::screenFor(Route route)
+QUrl Router::screenFor(Route route)
 {
-    return entryOf(route).screen;
+    return QUrl(u"qrc:/qt/qml/Quillmoor/"_s + entryOf(route).screen);
 }
 
 QVariantMap Router::screenProperties(Route route)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -48,8 +49,8 @@ public:
     // other path is the home screen, as the router's error page.
     static Route routeOf(const QString &path);
     static QString pathOf(Route route);
-    // The QML file of a route's screen, relative to the QML module's root.
-    Q_INVOKABLE static QString screenFor(Router::Route route);
+    // The QML file of a route's screen, in the app's QML module.
+    Q_INVOKABLE static QUrl screenFor(Router::Route route);
     // What the screen of a route is made with: only the paste route's home screen pastes and
     // plays once it is shown.
     Q_INVOKABLE static QVariantMap screenProperties(Router::Route route);
