@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The page's files as answers, read once: under /player, and index.html as /player itself.
-QHash<QByteArray, HttpResponse> pageFiles()
+QHash<QByteArray, HttpResponse> pageFiles(QuillmoorService::Access access)
 {
     static const QHash<QString, QByteArray> contentTypes{
         {u"html"_s, "text/html; charset=utf-8"},
@@ -24,6 +24,10 @@ QHash<QByteArray, HttpResponse> pageFiles()
         HttpResponse response;
         response.contentType = contentTypes.value(it.fileInfo().suffix(), "application/octet-stream");
         response.body = file.readAll();
+        // An address under this run's secret always names the same file.
+        if (access == QuillmoorService::Access::appOnly)
+            response.headers.append(
+                std::pair<QByteArray, QByteArray>("Cache-Control", "max-age=86400, immutable"));
         files.insert("/player/" + it.fileName().toUtf8(), response);
     }
     files.insert("/player", files.value("/player/index.html"));
@@ -72,7 +76,7 @@ QuillmoorService::QuillmoorService(ResolveUpstream upstream, Access access,
                                    std::optional<HttpLimits> limits)
     : m_access(access),
       m_secret(access == Access::appOnly ? newSecret() : QByteArray()),
-      m_pageFiles(pageFiles()),
+      m_pageFiles(pageFiles(access)),
       m_resolver(std::move(upstream)),
       m_server(limits.value_or(limitsFor(access)),
                [this](const HttpRequestHead &request, HttpResponder responder) {

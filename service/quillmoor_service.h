@@ -20,7 +20,8 @@ public:
     // Who may use it. open: whoever reaches the port (quillmoor-service, behind a proxy).
     // appOnly: the app that made it, on a shared machine: every path begins with a secret of
     // this run's, which baseUrl() carries; any other path is answered 404 and its connection
-    // closed.
+    // closed. As no address outlives the run, the page's files may be kept by the web engine
+    // for the run (Cache-Control): each player page after the first takes them from its cache.
     enum class Access { open, appOnly };
 
     // The limits of each: the app's own web view needs a handful of connections, and a cap of a

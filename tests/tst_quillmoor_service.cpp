@@ -94,6 +94,8 @@ void TestQuillmoorService::servesThePage()
 
     QCOMPARE(answer.status, status);
     QCOMPARE(answer.headers.value("content-type"), contentType);
+    // Its files may change whenever the host is updated: nothing says how long to keep them.
+    QVERIFY(!answer.headers.contains("cache-control"));
     QVERIFY(answer.body.contains(bodyHas));
     if (status == 405)
         QCOMPARE(answer.headers.value("allow"), "GET, HEAD");
@@ -147,6 +149,11 @@ void TestQuillmoorService::appOnlyServesUnderItsSecret()
     QCOMPARE(answers.first().status, status);
     // Kept alive for the app, closed for a stranger.
     QCOMPARE(answer.closedByServer, status == 404);
+    // The page and its files are kept by the web engine for the run: their addresses carry the
+    // run's secret, so none of them ever names anything else.
+    const bool pageFile = status == 200 && path.contains("/player");
+    QCOMPARE(answers.first().headers.value("cache-control"),
+             pageFile ? QByteArray("max-age=86400, immutable") : QByteArray());
 }
 
 void TestQuillmoorService::appOnlySecretsDiffer()
