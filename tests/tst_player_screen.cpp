@@ -35,6 +35,8 @@ private slots:
     void errorsAreShown_data();
     void errorsAreShown();
     void errorInBothLanguages();
+    void linksWithoutAPlayer_data();
+    void linksWithoutAPlayer();
     void failingEntryGivesWayToTheNext();
     void fullScreenFromThePage();
     void fullScreenByKey();
@@ -265,6 +267,40 @@ void TestPlayerScreen::errorInBothLanguages()
     m_harness->screenshot(u"player-error-fr.png"_s);
 }
 
+void TestPlayerScreen::linksWithoutAPlayer_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Facebook: the next entry") << u"https://www.facebook.com/watch?v=1234567890"_s
+                                              << u"notSupportedPage"_s << u"notSupportedNext"_s;
+    QTest::newRow("a TikTok live: open it outside") << u"https://www.tiktok.com/@someone/live"_s
+                                                    << u"livePage"_s << u"openOriginal"_s;
+}
+
+// Facebook's page offers the next entry, a TikTok live's opens it outside the app; neither
+// shows a player, and each is gone once a video plays.
+void TestPlayerScreen::linksWithoutAPlayer()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    const QString clip = m_media.url(u"clip-60s.webm"_s).toString();
+    play({link, clip});
+    QTRY_VERIFY(shown(page));
+    QVERIFY(!shown(u"playerFrame"_s));
+    QVERIFY(!m_harness->find(u"playerView"_s));
+    QVERIFY(shown(button));
+    m_harness->click(m_harness->find(button));
+    if (button == u"openOriginal") {
+        QCOMPARE(m_harness->opened, QList{QUrl(link)});
+        m_harness->app.router()->go(Router::Route::Home);
+        play({clip});
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QVERIFY(!m_harness->find(page));
+}
+
 // A queue plays through: the failing entry shows why, counts down, and the next one plays.
 void TestPlayerScreen::failingEntryGivesWayToTheNext()
 {
@@ -458,6 +494,7 @@ void TestPlayerScreen::pictureInPicture()
     QCOMPARE(m_harness->find(u"playerView"_s), view);
     QCOMPARE(evaluate(u"window.marked"_s), u"before"_s);
     QTRY_VERIFY(!shown(u"playerControls"_s));
+    QVERIFY(shown(u"pipChrome"_s));
     // The video goes on showing in the mini player.
     QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().pixelColor(mini.width() / 2, mini.height() / 3)
                                  .lightness() > 20, 10000);
@@ -474,6 +511,7 @@ void TestPlayerScreen::pictureInPicture()
     QTRY_VERIFY_WITH_TIMEOUT(!states().contains(u"_NET_WM_STATE_ABOVE"_s), 10000);
     QCOMPARE(m_harness->screen()->objectName(), u"playerScreen"_s);
     QTRY_VERIFY(shown(u"playerControls"_s));
+    QVERIFY(!shown(u"pipChrome"_s));
     QCOMPARE(m_harness->find(u"playerView"_s), view);
 }
 

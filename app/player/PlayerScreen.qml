@@ -31,39 +31,45 @@ ScreenPage {
         horizontalAlignment: Text.AlignHCenter
     }
 
-    // Facebook and Instagram.
-    ColumnLayout {
-        objectName: "notSupportedPage"
-        visible: player.page === PlayerState.NotSupported
+    // Facebook and Instagram. Each of these pages is made only while it shows.
+    Loader {
+        active: player.page === PlayerState.NotSupported
+        visible: active
         Layout.fillWidth: true
         Layout.maximumWidth: Theme.columnWidth
         Layout.alignment: Qt.AlignHCenter
-        spacing: Theme.gap
-        Icon { Layout.alignment: Qt.AlignHCenter; iconName: "block"; size: 72; color: Theme.muted }
-        Label { Layout.fillWidth: true; text: t.metaTitle; font.pixelSize: 22; font.weight: Font.Bold; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
-        Label { Layout.fillWidth: true; text: t.metaBody; color: Theme.muted; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
-        FilledButton {
-            objectName: "notSupportedNext"
-            visible: player.left >= 1
-            Layout.alignment: Qt.AlignHCenter
-            icon.source: Theme.iconUrl("skip_next")
-            text: t.next
-            onClicked: player.next()
+        sourceComponent: ColumnLayout {
+            objectName: "notSupportedPage"
+            spacing: Theme.gap
+            Icon { Layout.alignment: Qt.AlignHCenter; iconName: "block"; size: 72; color: Theme.muted }
+            Label { Layout.fillWidth: true; text: t.metaTitle; font.pixelSize: 22; font.weight: Font.Bold; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
+            Label { Layout.fillWidth: true; text: t.metaBody; color: Theme.muted; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
+            FilledButton {
+                objectName: "notSupportedNext"
+                visible: player.left >= 1
+                Layout.alignment: Qt.AlignHCenter
+                icon.source: Theme.iconUrl("skip_next")
+                text: t.next
+                onClicked: player.next()
+            }
         }
     }
 
     // TikTok lives.
-    ColumnLayout {
-        objectName: "livePage"
-        visible: player.page === PlayerState.Live
+    Loader {
+        active: player.page === PlayerState.Live
+        visible: active
         Layout.fillWidth: true
-        spacing: Theme.margin
-        Label { Layout.fillWidth: true; text: t.liveSoon; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
-        OutlinedButton {
-            objectName: "openOriginal"
-            Layout.alignment: Qt.AlignHCenter
-            text: t.openOriginal
-            onClicked: player.openOriginal()
+        sourceComponent: ColumnLayout {
+            objectName: "livePage"
+            spacing: Theme.margin
+            Label { Layout.fillWidth: true; text: t.liveSoon; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
+            OutlinedButton {
+                objectName: "openOriginal"
+                Layout.alignment: Qt.AlignHCenter
+                text: t.openOriginal
+                onClicked: player.openOriginal()
+            }
         }
     }
 
@@ -125,60 +131,54 @@ ScreenPage {
                 }
             }
 
-            PlayerError {
-                objectName: "playerError"
+            // Made only while there is an error to tell, as is the mini player's chrome.
+            Loader {
                 anchors.fill: parent
-                visible: player.error !== ""
-                player: screen.player
+                active: player.error !== ""
+                sourceComponent: PlayerError {
+                    objectName: "playerError"
+                    player: screen.player
+                }
             }
 
             // The mini player's own strip along its top edge (shown while the pointer is
             // over it) to move it by, with the way back, and its edges to resize it by; the
             // rest is the platform's player.
-            Item {
-                objectName: "pipChrome"
+            Loader {
                 anchors.fill: parent
-                visible: App.pip.inPip
-                HoverHandler { id: pipHover }
-                Rectangle {
-                    objectName: "pipStrip"
-                    anchors { left: parent.left; right: parent.right; top: parent.top }
-                    height: 32
-                    visible: pipHover.hovered
-                    color: Theme.faded(Theme.video, 0.7)
-                    DragHandler {
-                        target: null
-                        onActiveChanged: if (active) App.pip.startMove()
+                active: App.pip.inPip
+                sourceComponent: Item {
+                    objectName: "pipChrome"
+                    HoverHandler { id: pipHover }
+                    Rectangle {
+                        objectName: "pipStrip"
+                        anchors { left: parent.left; right: parent.right; top: parent.top }
+                        height: 32
+                        visible: pipHover.hovered
+                        color: Theme.faded(Theme.video, 0.7)
+                        DragHandler {
+                            target: null
+                            onActiveChanged: if (active) App.pip.startMove()
+                        }
+                        ToolButton {
+                            objectName: "pipBack"
+                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                            icon.source: Theme.iconUrl("picture_in_picture_alt")
+                            Accessible.name: t.pipBack
+                            ToolTip.text: t.pipBack + " (" + App.shortcuts.keys(Shortcuts.TogglePip) + ")"
+                            ToolTip.visible: hovered
+                            onClicked: App.pip.leave()
+                        }
                     }
-                    ToolButton {
-                        objectName: "pipBack"
-                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                        icon.source: Theme.iconUrl("picture_in_picture_alt")
-                        Accessible.name: t.pipBack
-                        ToolTip.text: t.pipBack + " (" + App.shortcuts.keys(Shortcuts.TogglePip) + ")"
-                        ToolTip.visible: hovered
-                        onClicked: App.pip.leave()
-                    }
+                    Grip { edges: Qt.LeftEdge; anchors { left: parent.left; top: parent.top; bottom: parent.bottom } }
+                    Grip { edges: Qt.RightEdge; anchors { right: parent.right; top: parent.top; bottom: parent.bottom } }
+                    Grip { edges: Qt.TopEdge; anchors { top: parent.top; left: parent.left; right: parent.right } }
+                    Grip { edges: Qt.BottomEdge; anchors { bottom: parent.bottom; left: parent.left; right: parent.right } }
+                    Grip { edges: Qt.TopEdge | Qt.LeftEdge; anchors { top: parent.top; left: parent.left } width: 16; height: 16 }
+                    Grip { edges: Qt.TopEdge | Qt.RightEdge; anchors { top: parent.top; right: parent.right } width: 16; height: 16 }
+                    Grip { edges: Qt.BottomEdge | Qt.LeftEdge; anchors { bottom: parent.bottom; left: parent.left } width: 16; height: 16 }
+                    Grip { edges: Qt.BottomEdge | Qt.RightEdge; anchors { bottom: parent.bottom; right: parent.right } width: 16; height: 16 }
                 }
-                component Grip: MouseArea {
-                    required property int edges
-                    width: 8
-                    height: 8
-                    cursorShape: edges === (Qt.TopEdge | Qt.LeftEdge) || edges === (Qt.BottomEdge | Qt.RightEdge)
-                                 ? Qt.SizeFDiagCursor
-                                 : edges === (Qt.TopEdge | Qt.RightEdge) || edges === (Qt.BottomEdge | Qt.LeftEdge)
-                                   ? Qt.SizeBDiagCursor
-                                   : edges === Qt.LeftEdge || edges === Qt.RightEdge ? Qt.SizeHorCursor : Qt.SizeVerCursor
-                    onPressed: App.pip.startResize(edges)
-                }
-                Grip { edges: Qt.LeftEdge; anchors { left: parent.left; top: parent.top; bottom: parent.bottom } }
-                Grip { edges: Qt.RightEdge; anchors { right: parent.right; top: parent.top; bottom: parent.bottom } }
-                Grip { edges: Qt.TopEdge; anchors { top: parent.top; left: parent.left; right: parent.right } }
-                Grip { edges: Qt.BottomEdge; anchors { bottom: parent.bottom; left: parent.left; right: parent.right } }
-                Grip { edges: Qt.TopEdge | Qt.LeftEdge; anchors { top: parent.top; left: parent.left } width: 16; height: 16 }
-                Grip { edges: Qt.TopEdge | Qt.RightEdge; anchors { top: parent.top; right: parent.right } width: 16; height: 16 }
-                Grip { edges: Qt.BottomEdge | Qt.LeftEdge; anchors { bottom: parent.bottom; left: parent.left } width: 16; height: 16 }
-                Grip { edges: Qt.BottomEdge | Qt.RightEdge; anchors { bottom: parent.bottom; right: parent.right } width: 16; height: 16 }
             }
 
             // Rounded corners: a ring in the screen's colour around the frame, whose inner
@@ -314,5 +314,18 @@ ScreenPage {
             ToolTip.visible: hovered
             onClicked: App.router.push(Router.Queue)
         }
+    }
+
+    // An edge or corner of the mini player, to resize it by.
+    component Grip: MouseArea {
+        required property int edges
+        width: 8
+        height: 8
+        cursorShape: edges === (Qt.TopEdge | Qt.LeftEdge) || edges === (Qt.BottomEdge | Qt.RightEdge)
+                     ? Qt.SizeFDiagCursor
+                     : edges === (Qt.TopEdge | Qt.RightEdge) || edges === (Qt.BottomEdge | Qt.LeftEdge)
+                       ? Qt.SizeBDiagCursor
+                       : edges === Qt.LeftEdge || edges === Qt.RightEdge ? Qt.SizeHorCursor : Qt.SizeVerCursor
+        onPressed: App.pip.startResize(edges)
     }
 }
