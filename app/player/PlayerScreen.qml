@@ -298,16 +298,12 @@ ScreenPage {
             implicitContentWidthPolicy: ComboBox.WidestText
             // Outlined like the buttons beside it. Material's own box is drawn through a layer
             // with a shadow: an offscreen pass in every frame that draws it, the first included.
-            background: Rectangle {
+            background: OutlinedBox {
+                pressed: speedBox.pressed
+                focusShown: speedBox.visualFocus
                 implicitWidth: 120
                 // As tall as the buttons' boxes: the control, with its insets, is as tall as they are.
                 implicitHeight: Theme.buttonMinSize - speedBox.topInset - speedBox.bottomInset
-                radius: Theme.buttonRadius
-                color: Theme.faded(Theme.onAccent, speedBox.pressed ? 0.08 : 0)
-                border.color: Theme.scheme.outline
-                border.width: 1
-                opacity: speedBox.enabled ? 1.0 : 0.38
-                FocusRing { visible: speedBox.visualFocus }
             }
             onActivated: index => player.setSpeedIndex(index)
         }

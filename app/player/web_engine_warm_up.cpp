@@ -1,6 +1,7 @@
 #include "player/web_engine_warm_up.h"
 
 #include "player/player_view_io.h"
+#include "state/router.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,8 +19,8 @@ void shareRenderersBySite()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
-WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QUrl playerScreen, QObject *parent)
-    : QObject(parent), m_playerBase(std::move(playerBase)), m_playerScreen(std::move(playerScreen))
+WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QObject *parent)
+    : QObject(parent), m_playerBase(std::move(playerBase))
 {
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(700);
@@ -88,5 +89,6 @@ void WebEngineWarmUp::openSparePage()
     m_sparePage = page;
     // The engine's child: it must not outlive the engine.
     m_playerScreenQml =
-        new QQmlComponent(engine, m_playerScreen, QQmlComponent::Asynchronous, engine);
+        new QQmlComponent(engine, Router::screenFor(Router::Route::Player),
+                          QQmlComponent::Asynchronous, engine);
 }

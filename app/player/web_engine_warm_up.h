@@ -29,8 +29,8 @@ class WebEngineWarmUp : public QObject {
     Q_OBJECT
 
 public:
-    // `playerBase` as for playerPageUrl(); `playerScreen`, the player screen's QML file.
-    WebEngineWarmUp(QUrl playerBase, QUrl playerScreen, QObject *parent = nullptr);
+    // `playerBase` as for playerPageUrl().
+    explicit WebEngineWarmUp(QUrl playerBase, QObject *parent = nullptr);
     ~WebEngineWarmUp() override;
 
     // The window whose frames requests wait for and under whose screens the spare page lies.
@@ -49,7 +49,6 @@ private:
     void openSparePage();
 
     QUrl m_playerBase;
-    QUrl m_playerScreen;
     QPointer<QQuickWindow> m_window;
     bool m_requested = false;
     QTimer m_typingPause;

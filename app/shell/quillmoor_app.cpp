@@ -52,7 +52,7 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
                   [this](const QStringList &texts) { emit dropped(texts); }, [this] { quit(); }}),
       m_shortcuts(m_state, m_router, m_fullScreen, m_pip,
                   {[this] { return player(); }, [this] { pastePlay(); }, [this] { quit(); }}),
-      m_warmUp(m_endpoints.playerBase, Router::screenFor(Router::Route::Player))
+      m_warmUp(m_endpoints.playerBase)
 {
     connect(&m_lifecycle, &Lifecycle::changed, this, &QuillmoorApp::lifecycleChanged);
     // Leaving the player (back, home, stop) ends what it played, whatever its page says last;

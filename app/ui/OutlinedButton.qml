@@ -14,12 +14,5 @@ Button {
     font.capitalization: Font.MixedCase
     Material.foreground: Theme.scheme.primary
     icon.color: Theme.scheme.primary
-    background: Rectangle {
-        radius: Theme.buttonRadius
-        color: Theme.faded(Theme.onAccent, button.down ? 0.08 : 0)
-        border.color: Theme.scheme.outline
-        border.width: 1
-        opacity: button.enabled ? 1.0 : 0.38
-        FocusRing { visible: button.visualFocus }
-    }
+    background: OutlinedBox { pressed: button.down; focusShown: button.visualFocus }
 }
