@@ -76,6 +76,13 @@ void TestRunningApp::startWithLinksPlaysThem()
     QCOMPARE(screens->property("depth").toInt(), 2);
     QCOMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"playerScreen"_s);
     QVERIFY(!app.window()->findChild<QQuickItem *>(u"homeScreen"_s));
+    // Its first frame is the bare background; the screens show from the next one, and the
+    // keys reach them.
+    QVERIFY(!screens->isVisible());
+    QTRY_VERIFY(screens->isVisible());
+    app.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(app.window(), 20000));
+    QTRY_VERIFY(screens->hasActiveFocus());
     app.root().router()->back();
     QTRY_COMPARE(stack(app), QList{Router::Route::Home});
     QTRY_COMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"homeScreen"_s);
@@ -94,6 +101,8 @@ void TestRunningApp::startOpensItsRoute()
     QCOMPARE(TestRunningApp::stack(app), stack);
     auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
     QCOMPARE(screens->property("depth").toInt(), stack.size());
+    // With no player to load, the first frame shows the screens.
+    QVERIFY(screens->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(app.window()));
 }
 
@@ -196,6 +205,9 @@ QList<QObject *> TestRunningApp::webViews(RunningApp &app)
 void TestRunningApp::click(RunningApp &app, const QString &objectName)
 {
     auto *stack = app.window()->findChild<QQuickItem *>(u"screens"_s);
+    // What a user can click: a window that opened on a player shows its screens only from its
+    // first frame.
+    QTRY_VERIFY_WITH_TIMEOUT(stack->isVisible(), 20000);
     QTRY_VERIFY(!stack->property("busy").toBool());
     auto *screen = stack->property("currentItem").value<QQuickItem *>();
     QVERIFY(screen);

@@ -24,6 +24,11 @@ ApplicationWindow {
     // Until the first frame, a screen opened (links from the command line) shows without the
     // transition: nothing is on screen yet to move from.
     property bool drawn: false
+    // Whether the window opened on a player (links on the command line): its screens then show
+    // from the second frame. The first frame holds this thread until it is drawn, so it is the
+    // bare background then, and the player's page load, whose first steps need this thread,
+    // starts while the screens are drawn instead of after.
+    property bool opensOnPlayer: false
     Connections {
         target: window
         enabled: !window.drawn
@@ -34,6 +39,7 @@ ApplicationWindow {
         id: stack
         objectName: "screens"
         anchors.fill: parent
+        visible: window.drawn || !window.opensOnPlayer
         // Holds the keyboard when no control does, so that Space reaches it only then.
         focus: true
         Keys.onSpacePressed: (event) => { event.accepted = App.shortcuts.trigger(Shortcuts.PlayPause) }
@@ -42,7 +48,9 @@ ApplicationWindow {
         // gone back to.
         Component.onCompleted: {
             const screens = []
-            for (const route of App.router.routes())
+            const routes = App.router.routes()
+            window.opensOnPlayer = routes.includes(Router.Player)
+            for (const route of routes)
                 screens.push(App.router.screenFor(route), App.router.screenProperties(route))
             push(screens, StackView.Immediate)
         }
