@@ -102,6 +102,9 @@ void whenPagePlays(RunningApp &app, const std::function<void()> &then)
     };
     QObject::connect(app.root().router(), &Router::stackChanged, watcher, check,
                      Qt::QueuedConnection);
+    // The screens are made once the window's first frame is up.
+    QObject::connect(app.window(), &QQuickWindow::frameSwapped, watcher, check,
+                     Qt::QueuedConnection);
     check();
 }
 

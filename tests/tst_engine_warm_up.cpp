@@ -19,6 +19,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -173,9 +174,20 @@ void TestEngineWarmUp::aPlayToComeStartsTheEngine()
     const QString link = m_media.url(u"clip-3s.webm"_s).toString();
     before(nullptr, link);
     RunningApp app;
+    // The engine's start holds this thread: it waits for the frame that shows the screens,
+    // which are made after the first.
+    std::optional<int> enginesWhenScreensShown;
+    QObject::connect(app.window(), &QQuickWindow::frameSwapped, app.window(),
+                     [&, screensMade = false]() mutable {
+        if (screensMade && !enginesWhenScreensShown)
+            enginesWhenScreensShown = engineProcesses();
+        auto *stack = app.window()->findChild<QQuickItem *>(u"screens"_s);
+        screensMade = stack->property("currentItem").value<QQuickItem *>();
+    }, Qt::QueuedConnection);
     waitForFirstFrame(app);
     after(&app, link);
     QTRY_VERIFY_WITH_TIMEOUT(engineProcesses() > 0, 20000);
+    QCOMPARE(enginesWhenScreensShown, std::optional(0));
     // Nothing played for it.
     QCOMPARE(app.root().router()->top(), Router::Route::Home);
 }

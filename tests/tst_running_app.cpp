@@ -70,16 +70,13 @@ void TestRunningApp::startWithLinksPlaysThem()
     QTRY_COMPARE(queue(app), QStringList({clip(u"clip-3s.webm"_s), clip(u"clip-60s.webm"_s)}));
     QTRY_COMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
 
-    // The player is the window's first screen: the home screen under it is made only once
-    // gone back to.
+    // The window's first frame is its bare background; the screens are made after it, the
+    // player first: the home screen under it only once gone back to. The keys reach them.
     auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
-    QCOMPARE(screens->property("depth").toInt(), 2);
+    QCOMPARE(screens->property("depth").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(screens->property("depth").toInt(), 2, 20000);
     QCOMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"playerScreen"_s);
     QVERIFY(!app.window()->findChild<QQuickItem *>(u"homeScreen"_s));
-    // Its first frame is the bare background; the screens show from the next one, and the
-    // keys reach them.
-    QVERIFY(!screens->isVisible());
-    QTRY_VERIFY(screens->isVisible());
     app.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(app.window(), 20000));
     QTRY_VERIFY(screens->hasActiveFocus());
@@ -99,11 +96,10 @@ void TestRunningApp::startOpensItsRoute()
     QFETCH(QList<Router::Route>, stack);
     RunningApp app(parseLaunchArguments(QStringList{u"quillmoor"_s} + arguments));
     QCOMPARE(TestRunningApp::stack(app), stack);
+    // Its screens are made after the window's first frame.
     auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
-    QCOMPARE(screens->property("depth").toInt(), stack.size());
-    // With no player to load, the first frame shows the screens.
-    QVERIFY(screens->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QCOMPARE(screens->property("depth").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(screens->property("depth").toInt(), int(stack.size()), 20000);
 }
 
 void TestRunningApp::laterStartOpensItsRoute_data()
@@ -205,9 +201,8 @@ QList<QObject *> TestRunningApp::webViews(RunningApp &app)
 void TestRunningApp::click(RunningApp &app, const QString &objectName)
 {
     auto *stack = app.window()->findChild<QQuickItem *>(u"screens"_s);
-    // What a user can click: a window that opened on a player shows its screens only from its
-    // first frame.
-    QTRY_VERIFY_WITH_TIMEOUT(stack->isVisible(), 20000);
+    // What a user can click: the screens are made after the window's first frame.
+    QTRY_VERIFY_WITH_TIMEOUT(stack->property("currentItem").value<QQuickItem *>(), 20000);
     QTRY_VERIFY(!stack->property("busy").toBool());
     auto *screen = stack->property("currentItem").value<QQuickItem *>();
     QVERIFY(screen);

@@ -24,7 +24,7 @@ void shareRenderersBySite();
 // engine's loader thread), kept loaded for the run.
 //
 // A request warms after the window's next frame, never before it: neither the window's first
-// frame nor the one that shows the keystroke that asked waits for the engine.
+// frames nor the one that shows the keystroke that asked waits for the engine.
 class WebEngineWarmUp : public QObject {
     Q_OBJECT
 
@@ -33,10 +33,11 @@ public:
     explicit WebEngineWarmUp(QUrl playerBase, QObject *parent = nullptr);
     ~WebEngineWarmUp() override;
 
-    // The window whose frames requests wait for and under whose screens the spare page lies.
+    // The window whose frames requests wait for and under whose screens the spare page lies,
+    // once it has made its screens.
     void setWindow(QQuickWindow *window);
-    // Warms after the window's next frame (its first, when it has none yet). Only the first
-    // request counts.
+    // Warms after the window's next frame (the first after setWindow, when asked before it).
+    // Only the first request counts.
     void request();
     // Requests once typing has paused, each call starting the pause over: the engine's start
     // holds the UI thread, and the keys typed meanwhile would wait for it.

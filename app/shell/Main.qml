@@ -21,36 +21,35 @@ ApplicationWindow {
     Material.background: Theme.background
     Material.foreground: Theme.scheme.onSurface
 
-    // Until the first frame, a screen opened (links from the command line) shows without the
-    // transition: nothing is on screen yet to move from.
+    // The window's first frame is its bare background, and its screens are made once that
+    // frame is up: an expose holds this thread until its frame is drawn, so the window shows
+    // as soon as a bare one would, while the first screen's QML may load on the QML engine's
+    // loader thread (see startLoadingMainWindow). A player's page load, whose first steps
+    // need this thread, then runs while the screens are drawn.
     property bool drawn: false
-    // Whether the window opened on a player (links on the command line): its screens then show
-    // from the second frame. The first frame holds this thread until it is drawn, so it is the
-    // bare background then, and the player's page load, whose first steps need this thread,
-    // starts while the screens are drawn instead of after.
-    property bool opensOnPlayer: false
     Connections {
         target: window
         enabled: !window.drawn
-        function onFrameSwapped() { window.drawn = true }
+        function onFrameSwapped() {
+            window.drawn = true
+            stack.showRoutes()
+            App.screensMade()
+        }
     }
 
     StackView {
         id: stack
         objectName: "screens"
         anchors.fill: parent
-        visible: window.drawn || !window.opensOnPlayer
         // Holds the keyboard when no control does, so that Space reaches it only then.
         focus: true
         Keys.onSpacePressed: (event) => { event.accepted = App.shortcuts.trigger(Shortcuts.PlayPause) }
-        // The router's stack as it stands when the window loads (links on the command line have
+        // The router's stack as it stands once the window is up (links on the command line have
         // opened the player by then): only its top screen is made now, the ones under it when
         // gone back to.
-        Component.onCompleted: {
+        function showRoutes() {
             const screens = []
-            const routes = App.router.routes()
-            window.opensOnPlayer = routes.includes(Router.Player)
-            for (const route of routes)
+            for (const route of App.router.routes())
                 screens.push(App.router.screenFor(route), App.router.screenProperties(route))
             push(screens, StackView.Immediate)
         }
@@ -58,7 +57,8 @@ ApplicationWindow {
 
     Connections {
         target: App.router
-        function onPushed(route) { stack.push(App.router.screenFor(route), App.router.screenProperties(route), window.drawn ? StackView.PushTransition : StackView.Immediate) }
+        enabled: window.drawn
+        function onPushed(route) { stack.push(App.router.screenFor(route), App.router.screenProperties(route)) }
         function onWentTo(route) { stack.replace(null, App.router.screenFor(route), App.router.screenProperties(route)) }
         function onPopped() { stack.pop() }
         function onPoppedTo(depth) { stack.pop(stack.get(depth - 1)) }

@@ -201,7 +201,11 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
     m_lifecycle.watchWindow(window);
     m_fullScreen.setWindow(window);
     m_pip.setWindow(window);
-    m_warmUp.setWindow(window);
+}
+
+void QuillmoorApp::screensMade()
+{
+    m_warmUp.setWindow(m_window);
     // A queue kept from the last run is one Play away; a player already shown needs no spare
     // page beside it.
     if (m_state.queueProvider().hasCurrent() && !m_router.stack().contains(Router::Route::Player))

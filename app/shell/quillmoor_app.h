@@ -127,6 +127,9 @@ public:
 
     // The main window: its lifecycle is watched, and a notification tap brings it forward.
     void attachWindow(QQuickWindow *window);
+    // The window has made its screens, after its first frame: warming waits for the frame
+    // that shows them.
+    Q_INVOKABLE void screensMade();
     // Starts taking shared links. Before the window loads, links waiting (the command line's)
     // open the player at once, and the window's first screen is that player.
     void startInbox() { m_inbox.start(); }
@@ -141,7 +144,8 @@ public:
 
     // A Play may come (text in a link field, a link on the clipboard, a restored queue, a drag
     // over the window, the pointer over Play): the web engine starts after the window's next
-    // frame, so that the first Play is as quick as the later ones.
+    // frame (the first that shows its screens, at the earliest), so that the first Play is as
+    // quick as the later ones.
     Q_INVOKABLE void warmUp() { m_warmUp.request(); }
     // A player shows soon whatever happens (links on the command line): the engine starts now,
     // before the window loads.

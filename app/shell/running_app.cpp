@@ -11,6 +11,7 @@
 #include "platform/url_opener.h"
 #include "shell/main_window.h"
 #include "shell/quillmoor_app.h"
+#include "state/router.h"
 #include "state/state.h"
 
 #include <QCoreApplication>
@@ -62,13 +63,17 @@ RunningApp::RunningApp(const LaunchRequest &request)
                      [this](const QStringList &texts) { m_shared->arrive(texts); });
     QObject::connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    // Links on the command line play at once: the web engine starts first, then the inbox
-    // takes them and opens the player, which the window makes as its first screen (the home
-    // screen under it only once gone back to).
-    if (!request.texts.isEmpty())
-        m_root->startWebEngine();
     take(request);
     m_root->startInbox();
+    // Links on the command line play at once: their player is the window's first screen (the
+    // home screen under it made only once gone back to), and the web engine starts at once,
+    // holding this thread while its helper processes start. The window's QML and its first
+    // screen's load meanwhile on the QML engine's loader thread.
+    const bool links = !request.texts.isEmpty();
+    startLoadingMainWindow(m_engine, Router::screenFor(links ? Router::Route::Player
+                                                             : m_root->router()->top()));
+    if (links)
+        m_root->startWebEngine();
     m_window = loadMainWindow(m_engine, *m_root,
                               [this](QWindow *window) { m_windowMemory.restoreAndShow(window); });
     // The picture-in-picture player's place is kept with the window's.

@@ -23,6 +23,8 @@ AppHarness::AppHarness(Endpoints endpoints, const QString &preferences)
           std::move(endpoints), dir.filePath(u"cache"_s))
 {
     loadMainWindow(engine, app);
+    if (!QTest::qWaitFor([this] { return screen() != nullptr; }, 20000))
+        qWarning("the main window made no screens");
 }
 
 QQuickWindow *AppHarness::window() const

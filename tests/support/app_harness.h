@@ -19,7 +19,8 @@ struct OpenedStore : PreferenceStore {
 };
 
 // The whole app on a fresh preference store, an English system, a fake clipboard, no
-// notification bus and pages opened nowhere (recorded in `opened`), its main window loaded.
+// notification bus and pages opened nowhere (recorded in `opened`), its main window loaded and
+// its screens made (after the window's first frame).
 // Given the file of an earlier harness's preferences, it is the app started again.
 struct AppHarness {
     explicit AppHarness(Endpoints endpoints = {}, const QString &preferences = {});
