@@ -3,8 +3,8 @@
 #include <functional>
 
 class QQmlApplicationEngine;
-class QUrl;
 class QQuickWindow;
+class QUrl;
 class QWindow;
 class QuillmoorApp;
 
