@@ -66,14 +66,14 @@ int runOnce(int argc, char *argv[], bool floor)
     // as times of the clock the parent process started this one by: this thread may be busy
     // when the swap is told to it.
     auto *stack = window->findChild<QQuickItem *>(u"screens"_s);
-    auto screensSynced = std::make_shared<std::atomic_bool>(false);
-    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [stack, screensSynced] {
+    std::atomic_bool screensSynced = false;
+    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [stack, &screensSynced] {
         // This thread waits while the render thread synchronises.
         if (!stack || stack->property("currentItem").value<QQuickItem *>())
-            *screensSynced = true;
+            screensSynced = true;
     }, Qt::DirectConnection);
     QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                     [screensSynced, first = true, reported = false]() mutable {
+                     [&screensSynced, first = true, reported = false]() mutable {
         const auto say = [](const char *what) {
             QMetaObject::invokeMethod(qApp, [what, at = nowMs()] {
                 std::printf("%s: %.1f\n", what, at);
@@ -91,7 +91,7 @@ int runOnce(int argc, char *argv[], bool floor)
                 });
             }, Qt::QueuedConnection);
         }
-        if (*screensSynced && !std::exchange(reported, true))
+        if (screensSynced && !std::exchange(reported, true))
             say("screens drawn");
     }, Qt::DirectConnection);
     return application.exec();

@@ -30,7 +30,6 @@ WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QObject *parent)
 WebEngineWarmUp::~WebEngineWarmUp()
 {
     delete m_sparePage;
-    delete m_playerScreenQml;
 }
 
 void WebEngineWarmUp::setWindow(QQuickWindow *window)
@@ -87,8 +86,7 @@ void WebEngineWarmUp::openSparePage()
     page->setParentItem(m_window->contentItem());
     page->setProperty("url", warmingPlayerPage(m_playerBase));
     m_sparePage = page;
-    // The engine's child: it must not outlive the engine.
-    m_playerScreenQml =
-        new QQmlComponent(engine, Router::screenFor(Router::Route::Player),
-                          QQmlComponent::Asynchronous, engine);
+    // Kept, with what it loaded, for the engine's run.
+    new QQmlComponent(engine, Router::screenFor(Router::Route::Player), QQmlComponent::Asynchronous,
+                      engine);
 }

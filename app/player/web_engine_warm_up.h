@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QUrl>
 
-class QQmlComponent;
 class QQuickWindow;
 
 // Has every page of one site share one renderer process, so that a player page joins the
@@ -54,5 +53,4 @@ private:
     bool m_requested = false;
     QTimer m_typingPause;
     QPointer<QQuickItem> m_sparePage;
-    QPointer<QQmlComponent> m_playerScreenQml;
 };
