@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
     const quint16 port = media.listen(QHostAddress::LocalHost);
 
     RunningApp app;
-    QQuickWindow *window = app.window();
+    QQuickWindow *window = app.waitForWindow();
     window->resize(1280, 800);
     QuillmoorApp &root = app.root();
     root.queue()->start({u"http://127.0.0.1:%1/clip.webm"_s.arg(port)});

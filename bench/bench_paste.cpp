@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     }
 
     RunningApp app;
-    QQuickWindow *window = app.window();
+    QQuickWindow *window = app.waitForWindow();
     QuillmoorApp &root = app.root();
     root.queue()->clear();
     if (mode == u"queue")

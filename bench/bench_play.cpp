@@ -139,6 +139,7 @@ int runOnce(int argc, char *argv[])
     std::unique_ptr<RunningApp> app;
     if (kind == u"launch") {
         app = std::make_unique<RunningApp>(LaunchRequest{{clip}, {}, {}});
+        app->waitForWindow();
         whenPagePlays(*app, [&app, pause] {
             say("playing");
             if (!pause)
@@ -149,8 +150,10 @@ int runOnce(int argc, char *argv[])
         });
     } else if (kind == u"home") {
         app = std::make_unique<RunningApp>();
-        QObject::connect(app->window(), &QQuickWindow::frameSwapped, app->window(),
-                         [] { say("home"); }, Qt::SingleShotConnection);
+        app->whenWindowMade([](QQuickWindow *window) {
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { say("home"); },
+                             Qt::SingleShotConnection);
+        });
     } else if (kind == u"app") {
         // The link waits on the clipboard, as copied before the app started.
         QGuiApplication::clipboard()->setText(clip);

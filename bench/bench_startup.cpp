@@ -47,53 +47,57 @@ int runOnce(int argc, char *argv[], bool floor)
     // Only the kind that runs makes its QML engine.
     std::unique_ptr<RunningApp> app;
     std::optional<QQmlApplicationEngine> bare;
-    QQuickWindow *window = nullptr;
+    // The floor's first frame shows all it has. The app's shows its bare background and makes
+    // its screens, which a later frame shows. Both are taken on the render thread, at the swap,
+    // as times of the clock the parent process started this one by: this thread may be busy
+    // when the swap is told to it.
+    std::atomic_bool screensSynced = false;
+    const auto watch = [&screensSynced](QQuickWindow *window) {
+        if (!window) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        auto *stack = window->findChild<QQuickItem *>(u"screens"_s);
+        QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [stack, &screensSynced] {
+            // This thread waits while the render thread synchronises.
+            if (!stack || stack->property("currentItem").value<QQuickItem *>())
+                screensSynced = true;
+        }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                         [&screensSynced, first = true, reported = false]() mutable {
+            const auto say = [](const char *what) {
+                QMetaObject::invokeMethod(qApp, [what, at = nowMs()] {
+                    std::printf("%s: %.1f\n", what, at);
+                    std::fflush(stdout);
+                }, Qt::QueuedConnection);
+            };
+            if (std::exchange(first, false)) {
+                say("first frame");
+                QMetaObject::invokeMethod(qApp, [] {
+                    QTimer::singleShot(2000, qApp, [] {
+                        std::printf("settled: %.1f MiB resident, %d web engine processes\n",
+                                    treeResidentMiB(getpid()), webEngineProcessesUnder(getpid()));
+                        std::fflush(stdout);
+                        QCoreApplication::quit();
+                    });
+                }, Qt::QueuedConnection);
+            }
+            if (screensSynced && !std::exchange(reported, true))
+                say("screens drawn");
+        }, Qt::DirectConnection);
+    };
     if (floor) {
         QQuickStyle::setStyle(u"Material"_s);
         bare.emplace();
         bare->loadData("import QtQuick\nimport QtQuick.Controls\n"
                        "ApplicationWindow { visible: true; width: 960; height: 760\n"
                        "  Button { anchors.centerIn: parent; text: \"Play\" } }");
-        window = qobject_cast<QQuickWindow *>(bare->rootObjects().value(0));
+        watch(qobject_cast<QQuickWindow *>(bare->rootObjects().value(0)));
     } else {
         app = std::make_unique<RunningApp>();
-        window = app->window();
+        // The window is made once its QML has loaded, before its first frame.
+        app->whenWindowMade(watch);
     }
-    if (!window)
-        return 1;
-    // The floor's first frame shows all it has. The app's shows its bare background and makes
-    // its screens, which a later frame shows. Both are taken on the render thread, at the swap,
-    // as times of the clock the parent process started this one by: this thread may be busy
-    // when the swap is told to it.
-    auto *stack = window->findChild<QQuickItem *>(u"screens"_s);
-    std::atomic_bool screensSynced = false;
-    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [stack, &screensSynced] {
-        // This thread waits while the render thread synchronises.
-        if (!stack || stack->property("currentItem").value<QQuickItem *>())
-            screensSynced = true;
-    }, Qt::DirectConnection);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                     [&screensSynced, first = true, reported = false]() mutable {
-        const auto say = [](const char *what) {
-            QMetaObject::invokeMethod(qApp, [what, at = nowMs()] {
-                std::printf("%s: %.1f\n", what, at);
-                std::fflush(stdout);
-            }, Qt::QueuedConnection);
-        };
-        if (std::exchange(first, false)) {
-            say("first frame");
-            QMetaObject::invokeMethod(qApp, [] {
-                QTimer::singleShot(2000, qApp, [] {
-                    std::printf("settled: %.1f MiB resident, %d web engine processes\n",
-                                treeResidentMiB(getpid()), webEngineProcessesUnder(getpid()));
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                });
-            }, Qt::QueuedConnection);
-        }
-        if (screensSynced && !std::exchange(reported, true))
-            say("screens drawn");
-    }, Qt::DirectConnection);
     return application.exec();
 }
 

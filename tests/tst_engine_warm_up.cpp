@@ -1,5 +1,7 @@
 #include "platform/launch_request.h"
 #include "player/player_state.h"
+#include "player/player_view_io.h"
+#include "player/web_engine_warm_up.h"
 #include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
 #include "shell/shortcuts.h"
@@ -19,6 +21,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -40,6 +43,7 @@ private slots:
     void aPlayToComeStartsTheEngine_data();
     void aPlayToComeStartsTheEngine();
     void linksOnTheCommandLineStartItBeforeTheFirstFrame();
+    void aStartedPlayerGoesToItsPageOnly();
     void thePlayerJoinsTheWarmRenderer();
 
 private:
@@ -97,8 +101,11 @@ int TestEngineWarmUp::renderers()
 
 void TestEngineWarmUp::waitForFirstFrame(RunningApp &app)
 {
-    QSignalSpy frames(app.window(), &QQuickWindow::frameSwapped);
-    QVERIFY(frames.wait(20000));
+    std::unique_ptr<QSignalSpy> frames;
+    app.whenWindowMade([&frames](QQuickWindow *window) {
+        frames = std::make_unique<QSignalSpy>(window, &QQuickWindow::frameSwapped);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(frames && !frames->isEmpty(), 20000);
     // What the first frame set off.
     QCoreApplication::processEvents();
 }
@@ -177,13 +184,15 @@ void TestEngineWarmUp::aPlayToComeStartsTheEngine()
     // The engine's start holds this thread: it waits for the frame that shows the screens,
     // which are made after the first.
     std::optional<int> enginesWhenScreensShown;
-    QObject::connect(app.window(), &QQuickWindow::frameSwapped, app.window(),
-                     [&, screensMade = false]() mutable {
-        if (screensMade && !enginesWhenScreensShown)
-            enginesWhenScreensShown = engineProcesses();
-        auto *stack = app.window()->findChild<QQuickItem *>(u"screens"_s);
-        screensMade = stack->property("currentItem").value<QQuickItem *>();
-    }, Qt::QueuedConnection);
+    app.whenWindowMade([&](QQuickWindow *window) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                         [&, window, screensMade = false]() mutable {
+            if (screensMade && !enginesWhenScreensShown)
+                enginesWhenScreensShown = engineProcesses();
+            auto *stack = window->findChild<QQuickItem *>(u"screens"_s);
+            screensMade = stack->property("currentItem").value<QQuickItem *>();
+        }, Qt::QueuedConnection);
+    });
     waitForFirstFrame(app);
     after(&app, link);
     QTRY_VERIFY_WITH_TIMEOUT(engineProcesses() > 0, 20000);
@@ -197,6 +206,29 @@ void TestEngineWarmUp::linksOnTheCommandLineStartItBeforeTheFirstFrame()
     RunningApp app(parseLaunchArguments({u"quillmoor"_s, m_media.url(u"clip-3s.webm"_s).toString()}));
     QVERIFY(engineProcesses() > 0);
     waitForFirstFrame(app);
+}
+
+// A player started on a page goes to a screen of that page only; any other closes it.
+void TestEngineWarmUp::aStartedPlayerGoesToItsPageOnly()
+{
+    QQmlApplicationEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    const QUrl base(u"http://127.0.0.1:9"_s);
+    const auto pageOf = [this, &base](const QString &file) {
+        return playerPageUrl(base, parseLink(m_media.url(file).toString()));
+    };
+    const QUrl page = pageOf(u"clip-3s.webm"_s);
+    WebEngineWarmUp warmUp(base);
+    warmUp.startPlayer(engine, page);
+    QCOMPARE(warmUp.takeStartedPlayer(pageOf(u"clip-60s.webm"_s)), nullptr);
+    QCOMPARE(warmUp.takeStartedPlayer(page), nullptr);
+
+    warmUp.startPlayer(engine, page);
+    const std::unique_ptr<QQuickItem> taken(warmUp.takeStartedPlayer(page));
+    QVERIFY(taken);
+    QCOMPARE(taken->property("pageUrl").toUrl(), page);
+    QVERIFY(taken->property("held").toBool());
+    QCOMPARE(warmUp.takeStartedPlayer(page), nullptr);
 }
 
 // The spare page's renderer is the one the first player page uses: the Play starts none.

@@ -46,6 +46,10 @@ private:
     static QJsonObject storedPreferences();
 
     static QString program() { return QString::fromUtf8(QUILLMOOR_PROGRAM); }
+    // What `program` printed, once it ended (at most 10 s).
+    static QString command(const QString &program, const QStringList &arguments);
+    // The first visible X window of those that xdotool finds `which`, or none.
+    static QString visibleWindow(const QStringList &which);
 
     MediaServer m_media;
     QProcess m_first;
@@ -86,6 +90,20 @@ QJsonObject TestHost::storedPreferences()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString TestHost::command(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString TestHost::visibleWindow(const QStringList &which)
+{
+    return command(u"xdotool"_s, QStringList{u"search"_s, u"--onlyvisible"_s} + which)
+        .section(u'\n', 0, 0);
 }
 
 bool TestHost::startFirst()
@@ -191,6 +209,10 @@ void TestHost::floodedInstanceStaysReachable()
     });
     QVERIFY(startFirst());
     QCOMPARE(startAgain({u"--queue"_s}), 0);
+    // Flooded once up: its window loads while its door already answers.
+    QVERIFY(QTest::qWaitFor(
+        [this] { return !visibleWindow({u"--pid"_s, QString::number(m_first.processId())}).isEmpty(); },
+        20000));
 
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -251,19 +273,9 @@ void TestHost::startsOverAnUnreadablePreferenceFile()
 // runs again under one (host_focus).
 void TestHost::laterStartBringsTheWindowToTheFront()
 {
-    const auto command = [](const QString &program, const QStringList &arguments) {
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(10000);
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    };
     if (!command(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"_s))
         QSKIP("no window manager runs");
     QVERIFY(startFirst());
-    const auto visibleWindow = [&](const QStringList &which) {
-        return command(u"xdotool"_s, QStringList{u"search"_s, u"--onlyvisible"_s} + which)
-            .section(u'\n', 0, 0);
-    };
     const QStringList ofTheApp{u"--pid"_s, QString::number(m_first.processId())};
     // Waited for by the clock: a loaded machine maps the window late. The window found is the
     // one kept: asking again may find none while the machine is busy.

@@ -139,7 +139,8 @@ const char earlyPage[] = R"html(<!doctype html>
 // A PlayerView in a window of its own, with what it reported.
 class Player {
 public:
-    Player(QQmlEngine &engine, const QUrl &pageUrl)
+    // A held one keeps its page's events until it is released.
+    Player(QQmlEngine &engine, const QUrl &pageUrl, bool held = false)
     {
         window.resize(320, 240);
         window.show();
@@ -148,7 +149,7 @@ public:
         view.reset(qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext())));
         if (!view)
             qFatal("PlayerView: %s", qPrintable(component.errorString()));
-        component.setInitialProperties(view.get(), {{u"pageUrl"_s, pageUrl}});
+        component.setInitialProperties(view.get(), {{u"pageUrl"_s, pageUrl}, {u"held"_s, held}});
         view->setParentItem(window.contentItem());
         // Both signals may come during completeCreate(): watch them from before.
         events = std::make_unique<QSignalSpy>(view.get(), SIGNAL(event(QString)));
@@ -222,6 +223,7 @@ private slots:
     void playsFileToItsEnd_data();
     void playsFileToItsEnd();
     void pauseAndPlayReachThePage();
+    void aHeldPlayerTellsItsEventsOnceReleased();
     void seekReachesThePage();
     void startsWhereAskedAndTellsItsLength_data();
     void startsWhereAskedAndTellsItsLength();
@@ -321,6 +323,24 @@ void TestPlayerView::pauseAndPlayReachThePage()
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPaused, loadTimeout);
     player.handle->play();
     QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPausedPlaying, loadTimeout);
+}
+
+// A held player's page plays, and the player tells nothing of it until it is released; then
+// it tells all, in order.
+void TestPlayerView::aHeldPlayerTellsItsEventsOnceReleased()
+{
+    Player player(m_engine, pageForFile(u"clip-60s.webm"_s), true);
+    QVERIFY(player.handle);
+    QTRY_COMPARE_WITH_TIMEOUT(player.evaluate(u"document.querySelector('video')?.currentTime > 0.5"_s),
+                              u"true"_s, loadTimeout);
+    QVERIFY(player.events->isEmpty());
+
+    player.view->setProperty("held", false);
+    QVERIFY(player.isReady());
+    QCOMPARE(player.states(), playing);
+    QCOMPARE(player.durations(), QStringList{u"duration:60.0"_s});
+    player.handle->pause();
+    QTRY_COMPARE_WITH_TIMEOUT(player.states(), playingPaused, loadTimeout);
 }
 
 // Moving forward lands the video further on, and the page's progress says so.

@@ -9,6 +9,7 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <optional>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -48,6 +49,8 @@ private:
     static QList<QObject *> webViews(RunningApp &app);
     // Clicks an item of the top screen, by object name.
     static void click(RunningApp &app, const QString &objectName);
+    // Counts the screens that the window's first frame drew into `depth`.
+    static void watchFirstFrame(RunningApp &app, std::optional<int> &depth);
 
     MediaServer m_media;
 };
@@ -67,15 +70,24 @@ void TestRunningApp::startWithLinksPlaysThem()
 {
     RunningApp app(parseLaunchArguments({u"quillmoor"_s, clip(u"clip-3s.webm"_s),
                                          u"and "_s + clip(u"clip-60s.webm"_s)}));
+    std::optional<int> firstFrameScreens;
+    watchFirstFrame(app, firstFrameScreens);
     QTRY_COMPARE(queue(app), QStringList({clip(u"clip-3s.webm"_s), clip(u"clip-60s.webm"_s)}));
     QTRY_COMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
 
     // The window's first frame is its bare background; the screens are made after it, the
     // player first: the home screen under it only once gone back to. The keys reach them.
-    auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
-    QCOMPARE(screens->property("depth").toInt(), 0);
+    auto *screens = app.waitForWindow()->findChild<QQuickItem *>(u"screens"_s);
     QTRY_COMPARE_WITH_TIMEOUT(screens->property("depth").toInt(), 2, 20000);
-    QCOMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"playerScreen"_s);
+    QCOMPARE(firstFrameScreens, std::optional(0));
+    auto *shown = screens->property("currentItem").value<QQuickItem *>();
+    QCOMPARE(shown->objectName(), u"playerScreen"_s);
+    // It shows the player started with the app, the only one, and hears what its page said
+    // before the screen was made.
+    auto *player = shown->property("player").value<PlayerState *>();
+    QVERIFY(player->startedView());
+    QCOMPARE(webViews(app).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 0, 20000);
     QVERIFY(!app.window()->findChild<QQuickItem *>(u"homeScreen"_s));
     app.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(app.window(), 20000));
@@ -95,11 +107,13 @@ void TestRunningApp::startOpensItsRoute()
     QFETCH(QStringList, arguments);
     QFETCH(QList<Router::Route>, stack);
     RunningApp app(parseLaunchArguments(QStringList{u"quillmoor"_s} + arguments));
+    std::optional<int> firstFrameScreens;
+    watchFirstFrame(app, firstFrameScreens);
     QCOMPARE(TestRunningApp::stack(app), stack);
     // Its screens are made after the window's first frame.
-    auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
-    QCOMPARE(screens->property("depth").toInt(), 0);
+    auto *screens = app.waitForWindow()->findChild<QQuickItem *>(u"screens"_s);
     QTRY_COMPARE_WITH_TIMEOUT(screens->property("depth").toInt(), int(stack.size()), 20000);
+    QCOMPARE(firstFrameScreens, std::optional(0));
 }
 
 void TestRunningApp::laterStartOpensItsRoute_data()
@@ -116,7 +130,7 @@ void TestRunningApp::laterStartOpensItsRoute()
     QFETCH(QStringList, arguments);
     QFETCH(QList<Router::Route>, stack);
     RunningApp app;
-    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(QTest::qWaitForWindowExposed(app.waitForWindow()));
     app.window()->showMinimized();
     QTRY_COMPARE(app.window()->visibility(), QWindow::Minimized);
 
@@ -141,7 +155,7 @@ void TestRunningApp::minimisingPausesThePlayer()
     RunningApp app(parseLaunchArguments({u"quillmoor"_s, clip(u"clip-60s.webm"_s)}));
     QTRY_VERIFY(app.root().playing()->value());
 
-    app.window()->showMinimized();
+    app.waitForWindow()->showMinimized();
     QTRY_VERIFY(!app.root().playing()->value()); // the page itself reports the pause
 }
 
@@ -170,7 +184,7 @@ void TestRunningApp::dropOntoTheWindow()
     text.replace(u"LINK"_s, link);
 
     RunningApp app;
-    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(QTest::qWaitForWindowExposed(app.waitForWindow()));
     app.root().drop(urls, text);
     if (plays) {
         QTRY_COMPARE(queue(app), QStringList{link});
@@ -181,6 +195,18 @@ void TestRunningApp::dropOntoTheWindow()
         QTRY_COMPARE(queue(app), QStringList{link});
         QCOMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
     }
+}
+
+void TestRunningApp::watchFirstFrame(RunningApp &app, std::optional<int> &depth)
+{
+    app.whenWindowMade([&depth](QQuickWindow *window) {
+        auto *screens = window->findChild<QQuickItem *>(u"screens"_s);
+        QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [&depth, screens] {
+            // This thread waits while the render thread synchronises.
+            if (!depth)
+                depth = screens->property("depth").toInt();
+        }, Qt::DirectConnection);
+    });
 }
 
 QList<QObject *> TestRunningApp::players(RunningApp &app)

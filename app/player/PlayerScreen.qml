@@ -91,19 +91,31 @@ ScreenPage {
             // Clips to the frame's box; the corners are rounded by the mask below.
             clip: true
 
+            // The player: the one started with the app on this page, in the new one's place,
+            // when there is one; else a new one.
+            readonly property Item view: player.startedView ?? playerLoader.item
             Loader {
                 id: playerLoader
                 anchors.fill: parent
-                active: screen.playerPage && player.pageUrl.toString() !== ""
-                sourceComponent: PlayerView {
-                    objectName: "playerView"
-                    pageUrl: player.pageUrl
-                    windowFullScreen: App.fullScreen.active
-                    onEvent: type => player.onEvent(type)
-                    onReady: handle => player.setHandle(handle)
-                    onFullScreenRequested: on => player.pageFullScreen(on)
-                    onLinkOpened: url => player.openFromPage(url)
-                }
+                active: !player.startedView && screen.playerPage && player.pageUrl.toString() !== ""
+                sourceComponent: PlayerView { pageUrl: player.pageUrl }
+            }
+            Binding {
+                target: player.startedView
+                property: "parent"
+                value: playerLoader
+            }
+            Binding {
+                target: frame.view
+                property: "windowFullScreen"
+                value: App.fullScreen.active
+            }
+            onViewChanged: player.setHandle(view ? view.handle : null)
+            Connections {
+                target: frame.view
+                function onEvent(type) { player.onEvent(type) }
+                function onFullScreenRequested(on) { player.pageFullScreen(on) }
+                function onLinkOpened(url) { player.openFromPage(url) }
             }
             Connections {
                 target: player
@@ -111,7 +123,7 @@ ScreenPage {
                 // its page.
                 function onPlayerReplaced() {
                     playerLoader.active = false
-                    playerLoader.active = Qt.binding(() => screen.playerPage && player.pageUrl.toString() !== "")
+                    playerLoader.active = Qt.binding(() => !player.startedView && screen.playerPage && player.pageUrl.toString() !== "")
                 }
             }
 

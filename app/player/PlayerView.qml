@@ -3,14 +3,20 @@ import QtWebEngine
 import Quillmoor
 
 // One embedded player: the hosted player page at pageUrl (see playerPageUrl) in a web view on
-// black, filling the box its owner gives it. pageUrl is read once: a new link needs a new
-// PlayerView. Creating the first one starts the web engine.
+// black, filling the item it is in. pageUrl is read once: a new link needs a new PlayerView.
+// Creating the first one starts the web engine.
 Item {
     id: root
+    objectName: "playerView"
+    anchors.fill: parent
 
     required property url pageUrl
     // Whether the window is full screen: leaving it ends the page's own full screen.
     property bool windowFullScreen: false
+    // While held, the page's events are kept for when it is released (see PlayerViewState).
+    property alias held: io.held
+    // What drives the page, once its load was requested (as ready() gave it).
+    readonly property PlayerHandle handle: io.handle
 
     signal event(string type)            // each page message that carries an event type
     signal ready(PlayerHandle handle)    // once, right after the page's load was requested

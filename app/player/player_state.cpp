@@ -17,6 +17,8 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +54,37 @@ QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen,
                             t(u"weeklyBody"_s));
 }
 
+// What a screen shows for the queue's current entry `current`, parsed as `link`.
+PlayerState::Page pageFor(const std::optional<QString> &current, const ParsedLink &link)
+{
+    if (!current || link.platform == Platform::unknown)
+        return PlayerState::Page::Nothing;
+    if (link.platform == Platform::meta)
+        return PlayerState::Page::NotSupported;
+    if (link.platform == Platform::tiktok && link.live)
+        return PlayerState::Page::Live;
+    return PlayerState::Page::Player;
+}
+
+// Where a page starts the video of `link` (whole seconds): the link's own start time, else
+// where it was left; and whether that is where it was left.
+std::pair<int, bool> startOf(const QString &link, const ParsedLink &parsed, StateContainer &state)
+{
+    const std::optional<int> own = linkStartTime(parsed);
+    const std::optional<double> left = state.positionsProvider().place(link);
+    return {own ? *own : int(left.value_or(0)), !own && left};
+}
+
 } // namespace
+
+QUrl PlayerState::nextPageUrl(StateContainer &state, const QUrl &playerBase)
+{
+    const std::optional<QString> current = state.queueProvider().value().current();
+    const ParsedLink link = parseLink(current.value_or(QString()));
+    if (pageFor(current, link) != Page::Player)
+        return {};
+    return playerPageUrl(playerBase, link, startOf(*current, link, state).first);
+}
 
 PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
                          FullScreen &fullScreen, QUrl playerBase, UrlOpener openUrl,
@@ -80,6 +112,17 @@ PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
     connect(&state.detailsProvider(), &DetailsNotifier::enabledChanged, this,
             &PlayerState::titleChanged);
     rebuild();
+}
+
+void PlayerState::takeStartedView(QQuickItem *view)
+{
+    if (!view)
+        return;
+    view->setParent(this);
+    m_startedView = view;
+    // Its page's events are told once the screen showing it listens: after the screen is made.
+    QMetaObject::invokeMethod(view, [view] { view->setProperty("held", false); },
+                              Qt::QueuedConnection);
 }
 
 PlayerState::~PlayerState()
@@ -110,14 +153,8 @@ void PlayerState::rebuild()
     m_parsed = link;
     m_capabilities = capabilitiesFor(link);
     m_pageUrl.clear();
-    if (!current || link.platform == Platform::unknown) {
-        m_page = Page::Nothing;
-    } else if (link.platform == Platform::meta) {
-        m_page = Page::NotSupported;
-    } else if (link.platform == Platform::tiktok && link.live) {
-        m_page = Page::Live;
-    } else {
-        m_page = Page::Player;
+    m_page = pageFor(current, link);
+    if (m_page == Page::Player) {
         if (replaced)
             chooseStart();
         m_pageUrl = playerPageUrl(m_playerBase, link, m_start);
@@ -136,17 +173,14 @@ void PlayerState::rebuild()
     }
     emit changed();
     if (replaced)
-        emit playerReplaced();
+        replacePlayer();
     if (current)
         recordAfterFrame();
 }
 
 void PlayerState::chooseStart()
 {
-    const std::optional<int> own = linkStartTime(m_parsed);
-    const std::optional<double> left = m_state.positionsProvider().place(m_link);
-    m_resumed = !own && left;
-    m_start = own ? *own : int(left.value_or(0));
+    std::tie(m_start, m_resumed) = startOf(m_link, m_parsed, m_state);
 }
 
 void PlayerState::pageLoading()
@@ -467,6 +501,13 @@ void PlayerState::retry()
     // A fresh page, as a new screen would load it.
     pageLoading();
     emit changed();
+    replacePlayer();
+}
+
+void PlayerState::replacePlayer()
+{
+    // A started player plays the page it was started on only.
+    delete m_startedView;
     emit playerReplaced();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantList>
@@ -17,7 +18,6 @@
 class AppPip;
 class FullScreen;
 class Notify;
-class QQuickItem;
 class StateContainer;
 
 // What the player screen does: plays the queue's current entry, follows the page's events,
@@ -33,6 +33,9 @@ class PlayerState : public QObject {
     // The video's title when it is known and shown, else "".
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
+    // A player started on this screen's page before the screen was made, shown in place of a
+    // new one (see WebEngineWarmUp::startPlayer); none once the page is replaced.
+    Q_PROPERTY(QQuickItem *startedView READ startedView NOTIFY playerReplaced)
     Q_PROPERTY(bool portrait READ portrait NOTIFY changed)  // TikTok: 9:16, else 16:9
     Q_PROPERTY(QString note READ note NOTIFY changed)
     Q_PROPERTY(QVariantList badges READ badges NOTIFY changed)
@@ -68,10 +71,18 @@ public:
                 QUrl playerBase, UrlOpener openUrl, QObject *parent = nullptr);
     ~PlayerState() override;
 
+    // The player page that a screen made now would load for the queue's current entry, or
+    // none when it would show no player.
+    static QUrl nextPageUrl(StateContainer &state, const QUrl &playerBase);
+
     Page page() const { return m_page; }
     QString link() const { return m_link; }
     QString title() const;
     QUrl pageUrl() const { return m_pageUrl; }
+    QQuickItem *startedView() const { return m_startedView; }
+    // Takes `view`, a PlayerView started on pageUrl() and held, which is released once the
+    // screen is made; none is taken when `view` is null.
+    void takeStartedView(QQuickItem *view);
     bool portrait() const;
     QString note() const;
     // The four capability badges: {icon, label, available, accessibleName, togglesPip} each;
@@ -166,6 +177,8 @@ signals:
 
 private:
     void rebuild();
+    // The view makes a new player.
+    void replacePlayer();
     void recordAfterFrame();
     void askNotificationsOnce();
     void setPlaying(bool playing);
@@ -206,6 +219,7 @@ private:
     QUrl m_playerBase;
     UrlOpener m_openUrl;
     QPointer<QQuickItem> m_view;
+    QPointer<QQuickItem> m_startedView;  // a child of this object
     QPointer<PlayerHandle> m_handle;
     Page m_page = Page::Nothing;
     QString m_link;

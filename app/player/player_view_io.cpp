@@ -18,6 +18,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -195,7 +196,18 @@ void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
     view->setProperty("webChannel", QVariant::fromValue(channel));
 
     view->setProperty("url", pageUrl);
-    emit ready(new IoHandle(view, this));
+    m_handle = new IoHandle(view, this);
+    emit ready(m_handle);
+}
+
+void PlayerViewState::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    m_held = held;
+    emit heldChanged();
+    for (const QString &type : std::exchange(m_heldEvents, {}))
+        emit event(type);
 }
 
 void PlayerViewState::harden()
@@ -276,7 +288,12 @@ void PlayerViewState::receive(const QString &message)
     // The web engine takes channel messages from the top-level page only; it must be ours.
     if (!m_view || webOrigin(m_view->property("url").toUrl()) != m_pageOrigin)
         return;
-    if (const std::optional<QString> type = pageEventType(message))
+    const std::optional<QString> type = pageEventType(message);
+    if (!type)
+        return;
+    if (m_held)
+        m_heldEvents.append(*type);
+    else
         emit event(*type);
 }
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -52,9 +53,18 @@ std::optional<QString> pageEventType(const QString &message);
 class PlayerViewState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // While held, the page's events are kept, and told in order once it is released: a player
+    // started before anyone listens to it loses none.
+    Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged)
+    // The handle that ready() gave, for whoever comes after it.
+    Q_PROPERTY(PlayerHandle *handle READ handle NOTIFY ready)
 
 public:
     explicit PlayerViewState(QObject *parent = nullptr);
+
+    bool held() const { return m_held; }
+    void setHeld(bool held);
+    PlayerHandle *handle() const { return m_handle; }
 
     // Once per instance: installs window.DP for pages of pageUrl's origin in `view` (a
     // WebEngineView), requests the load of pageUrl, then emits ready().
@@ -75,6 +85,7 @@ signals:
     void event(const QString &type);   // one per accepted page message, in arrival order
     void ready(PlayerHandle *handle);  // the handle lives as long as this object
     void linkOpened(const QUrl &url);
+    void heldChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,6 +95,9 @@ private:
     void harden();
 
     QPointer<QObject> m_view;  // the WebEngineView
+    QPointer<PlayerHandle> m_handle;
+    bool m_held = false;
+    QStringList m_heldEvents;
     QUrl m_pageUrl;
     QString m_pageOrigin;      // as location.origin spells it
     // When the user last pressed a key or a button in the view's window: a page's script can

@@ -30,6 +30,7 @@ WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QObject *parent)
 WebEngineWarmUp::~WebEngineWarmUp()
 {
     delete m_sparePage;
+    delete m_startedPlayer;
 }
 
 void WebEngineWarmUp::setWindow(QQuickWindow *window)
@@ -63,6 +64,33 @@ void WebEngineWarmUp::startEngine()
 {
     // The default profile is the one every view uses; making it starts the engine.
     QQuickWebEngineProfile::defaultProfile();
+}
+
+void WebEngineWarmUp::startPlayer(QQmlEngine &engine, const QUrl &pageUrl)
+{
+    startEngine();
+    if (pageUrl.isEmpty() || m_startedPlayer)
+        return;
+    QQmlComponent component(&engine);
+    component.setData("import Quillmoor\nPlayerView {}", QUrl());
+    auto *view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{QStringLiteral("pageUrl"), pageUrl}, {QStringLiteral("held"), true}}));
+    if (!view) {
+        // The player screen makes its own.
+        qWarning().noquote() << "quillmoor: the player started with the app:"
+                             << component.errorString();
+        return;
+    }
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    m_startedPlayer = view;
+}
+
+QQuickItem *WebEngineWarmUp::takeStartedPlayer(const QUrl &pageUrl)
+{
+    if (m_startedPlayer && m_startedPlayer->property("pageUrl").toUrl() == pageUrl)
+        return std::exchange(m_startedPlayer, nullptr);
+    delete m_startedPlayer;
+    return nullptr;
 }
 
 void WebEngineWarmUp::openSparePage()

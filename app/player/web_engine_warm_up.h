@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
+class QQmlEngine;
 class QQuickWindow;
 
 // Has every page of one site share one renderer process, so that a player page joins the
@@ -24,6 +25,11 @@ void shareRenderersBySite();
 //
 // A request warms after the window's next frame, never before it: neither the window's first
 // frames nor the one that shows the keystroke that asked waits for the engine.
+//
+// Links on the command line play whatever happens: then the engine starts with the app, and
+// the first link's player with it (startPlayer), before the window is made. The player screen
+// that opens on that page shows it, so that the page's renderer, its files and its script have
+// loaded while the window's QML did.
 class WebEngineWarmUp : public QObject {
     Q_OBJECT
 
@@ -43,6 +49,13 @@ public:
     void requestAfterTyping();
     // Starts the engine now: a player is about to be made anyway, which opens its own page.
     void startEngine();
+    // Starts the engine and a player on `pageUrl` (a PlayerView made in `engine`, held, in no
+    // window yet), when there is a page: its page loads while the window's QML loads, and the
+    // player screen that opens on that page takes it (takeStartedPlayer).
+    void startPlayer(QQmlEngine &engine, const QUrl &pageUrl);
+    // The player started on `pageUrl`, now the caller's; none when none was started or it was
+    // started on another page, and is then closed.
+    QQuickItem *takeStartedPlayer(const QUrl &pageUrl);
 
 private:
     void openAfterNextFrame();
@@ -53,4 +66,5 @@ private:
     bool m_requested = false;
     QTimer m_typingPause;
     QPointer<QQuickItem> m_sparePage;
+    QPointer<QQuickItem> m_startedPlayer;
 };

@@ -5,16 +5,16 @@
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QUrl;
-class QWindow;
 class QuillmoorApp;
 
-// Starts loading the main window's QML, and that of `firstScreen`, the screen it opens on, on
-// `engine`'s loader thread, to be made by loadMainWindow and the window: this thread may do
-// other work meanwhile. Optional; loadMainWindow loads what has not been.
-void startLoadingMainWindow(QQmlApplicationEngine &engine, const QUrl &firstScreen);
+// Readies `engine` for the app's QML: the Material style, the app's QML module, and `root` as
+// the views' `App`.
+void prepareEngine(QQmlApplicationEngine &engine, QuillmoorApp &root);
 
-// Loads the main window into `engine`, in the app's Material dark style, with `root` as the
-// views' `App`, has the root watch it, and shows it through `show` (by default as it is). The
-// window, or nothing when it failed to load.
-QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, QuillmoorApp &root,
-                             const std::function<void(QWindow *)> &show = {});
+// Loads the main window into `engine` (readied as prepareEngine does) without holding this
+// thread: its QML, and that of `firstScreen`, the screen it opens on, load on the engine's
+// loader thread while this thread runs its events (a player started with the app loads its
+// page meanwhile). Then makes the window, has `root` watch it, and calls `made` with it, to show
+// it; with null when the window failed to load.
+void loadMainWindow(QQmlApplicationEngine &engine, QuillmoorApp &root, const QUrl &firstScreen,
+                    std::function<void(QQuickWindow *)> made);

@@ -166,6 +166,7 @@ PlayerState *QuillmoorApp::playerState(QQuickItem *view)
     connect(player, &QObject::destroyed, &m_shortcuts, &Shortcuts::playerChanged,
             Qt::QueuedConnection);
     m_shortcuts.playerChanged();
+    player->takeStartedView(m_warmUp.takeStartedPlayer(player->pageUrl()));
     player->attach(view);
     if (!view->window())
         connect(view, &QQuickItem::windowChanged, player, [player, view] { player->attach(view); },
@@ -203,8 +204,15 @@ void QuillmoorApp::attachWindow(QQuickWindow *window)
     m_pip.setWindow(window);
 }
 
+void QuillmoorApp::startPlayer(QQmlEngine &engine)
+{
+    m_warmUp.startPlayer(engine, PlayerState::nextPageUrl(m_state, m_endpoints.playerBase));
+}
+
 void QuillmoorApp::screensMade()
 {
+    // A player started with the app that the window's first screen did not take plays nothing.
+    m_warmUp.takeStartedPlayer({});
     m_warmUp.setWindow(m_window);
     // A queue kept from the last run is one Play away; a player already shown needs no spare
     // page beside it.

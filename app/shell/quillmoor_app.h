@@ -148,8 +148,9 @@ public:
     // quick as the later ones.
     Q_INVOKABLE void warmUp() { m_warmUp.request(); }
     // A player shows soon whatever happens (links on the command line): the engine starts now,
-    // before the window loads.
-    void startWebEngine() { m_warmUp.startEngine(); }
+    // before the window loads, and the player on the queue's current entry with it, made in
+    // `engine` (see WebEngineWarmUp::startPlayer).
+    void startPlayer(QQmlEngine &engine);
 
 signals:
     void windowTitleChanged();

@@ -15,7 +15,9 @@
 #include "state/state.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QQuickWindow>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -65,17 +67,24 @@ RunningApp::RunningApp(const LaunchRequest &request)
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     take(request);
     m_root->startInbox();
-    // Links on the command line play at once: their player is the window's first screen (the
-    // home screen under it made only once gone back to), and the web engine starts at once,
-    // holding this thread while its helper processes start. The window's QML and its first
-    // screen's load meanwhile on the QML engine's loader thread.
+    // Links on the command line play at once: the web engine starts now, holding this thread
+    // while its helper processes start, and their player with it, whose page loads while the
+    // window's QML loads. The player is the window's first screen (the home screen under it
+    // made only once gone back to).
     const bool links = !request.texts.isEmpty();
-    startLoadingMainWindow(m_engine, Router::screenFor(links ? Router::Route::Player
-                                                             : m_root->router()->top()));
+    prepareEngine(m_engine, *m_root);
     if (links)
-        m_root->startWebEngine();
-    m_window = loadMainWindow(m_engine, *m_root,
-                              [this](QWindow *window) { m_windowMemory.restoreAndShow(window); });
+        m_root->startPlayer(m_engine);
+    loadMainWindow(m_engine, *m_root,
+                   Router::screenFor(links ? Router::Route::Player : m_root->router()->top()),
+                   [this](QQuickWindow *window) {
+                       m_window = window;
+                       m_windowMade = true;
+                       if (window)
+                           m_windowMemory.restoreAndShow(window);
+                       for (const auto &then : std::exchange(m_whenWindowMade, {}))
+                           then(window);
+                   });
     // The picture-in-picture player's place is kept with the window's.
     AppPip &pip = *m_root->pip();
     pip.rememberedPlace = [this] { return m_windowMemory.pictureInPicturePlace(); };
@@ -92,6 +101,24 @@ RunningApp::RunningApp(const LaunchRequest &request)
 }
 
 RunningApp::~RunningApp() = default;
+
+void RunningApp::whenWindowMade(std::function<void(QQuickWindow *)> then)
+{
+    if (m_windowMade)
+        then(m_window);
+    else
+        m_whenWindowMade.push_back(std::move(then));
+}
+
+QQuickWindow *RunningApp::waitForWindow()
+{
+    if (!m_windowMade) {
+        QEventLoop loop;
+        whenWindowMade([&loop](QQuickWindow *) { loop.quit(); });
+        loop.exec();
+    }
+    return m_window;
+}
 
 void RunningApp::receive(const LaunchRequest &request)
 {

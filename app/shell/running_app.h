@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QQmlApplicationEngine>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QuillmoorApp;
 class SharedTexts;
@@ -26,7 +28,15 @@ public:
     explicit RunningApp(const LaunchRequest &request = {});
     ~RunningApp();
 
+    // The main window, made once its QML has loaded after the start (see loadMainWindow): null
+    // until then, and when it failed to load.
     QQuickWindow *window() const { return m_window; }
+    // Calls `then` with the main window once it is made, before its first frame (at once when
+    // it is made already); with null when it failed to load.
+    void whenWindowMade(std::function<void(QQuickWindow *)> then);
+    // Runs this thread's events until the main window is made, if it is not yet; then window().
+    // Its first frames may have been drawn by then.
+    QQuickWindow *waitForWindow();
     QuillmoorApp &root() { return *m_root; }
     // Where the built-in service serves the player page and the resolver: its address and
     // this run's secret path, which only the app knows.
@@ -51,4 +61,6 @@ private:
     WindowMemory m_windowMemory;
     QQmlApplicationEngine m_engine;
     QPointer<QQuickWindow> m_window;
+    bool m_windowMade = false;
+    std::vector<std::function<void(QQuickWindow *)>> m_whenWindowMade;
 };

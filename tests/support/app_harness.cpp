@@ -2,6 +2,7 @@
 
 #include "bridges/widgets_bridge.h"
 #include "shell/main_window.h"
+#include "state/router.h"
 #include "support/notify_without_bus.h"
 
 #include <QDir>
@@ -22,7 +23,10 @@ AppHarness::AppHarness(Endpoints endpoints, const QString &preferences)
           },
           std::move(endpoints), dir.filePath(u"cache"_s))
 {
-    loadMainWindow(engine, app);
+    loadMainWindow(engine, app, Router::screenFor(app.router()->top()), [](QQuickWindow *window) {
+        if (window)
+            window->show();
+    });
     if (!QTest::qWaitFor([this] { return screen() != nullptr; }, 20000))
         qWarning("the main window made no screens");
 }
@@ -35,7 +39,8 @@ QQuickWindow *AppHarness::window() const
 
 QQuickItem *AppHarness::screen() const
 {
-    auto *stack = window()->findChild<QQuickItem *>(u"screens"_s);
+    QQuickWindow *shown = window();
+    auto *stack = shown ? shown->findChild<QQuickItem *>(u"screens"_s) : nullptr;
     return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
