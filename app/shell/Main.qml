@@ -23,9 +23,8 @@ ApplicationWindow {
 
     // The window's first frame is its bare background, and its screens are made once that
     // frame is up: an expose holds this thread until its frame is drawn, so the window shows
-    // as soon as a bare one would, while the first screen's QML may load on the QML engine's
-    // loader thread (see startLoadingMainWindow). A player's page load, whose first steps
-    // need this thread, then runs while the screens are drawn.
+    // as soon as a bare one would. The first screen's QML has loaded on the QML engine's
+    // loader thread by then (see loadMainWindow).
     property bool drawn: false
     Connections {
         target: window
