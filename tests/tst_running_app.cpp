@@ -92,6 +92,11 @@ void TestRunningApp::startWithLinksPlaysThem()
     app.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(app.window(), 20000));
     QTRY_VERIFY(screens->hasActiveFocus());
+    // Once the first video ends, the next one plays in a player of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(app.root().queue()->index(), 1, 20000);
+    QTRY_VERIFY(!player->startedView());
+    QTRY_COMPARE(webViews(app).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!player->loading() && player->playing(), 20000);
     app.root().router()->back();
     QTRY_COMPARE(stack(app), QList{Router::Route::Home});
     QTRY_COMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"homeScreen"_s);

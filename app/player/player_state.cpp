@@ -506,8 +506,13 @@ void PlayerState::retry()
 
 void PlayerState::replacePlayer()
 {
-    // A started player plays the page it was started on only.
-    delete m_startedView;
+    // A started player plays the page it was started on only. Its page's own event may have
+    // led here (the video ended): it leaves the window now, and is deleted once that is told.
+    if (QQuickItem *started = std::exchange(m_startedView, nullptr)) {
+        started->setVisible(false);
+        started->setParentItem(nullptr);
+        started->deleteLater();
+    }
     emit playerReplaced();
 }
 
