@@ -8,7 +8,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page's files as answers, read once: under /player, and index.html as /player itself.
+// `page` with the file at `path` written into it as `element` in place of `link`: the page is
+// one request, and its script runs as soon as it has arrived, where each file it links is
+// one more round trip through the web engine's UI thread, which a start keeps busy. A file
+// that could end its element early stays linked.
+void writeInto(QByteArray &page, QByteArrayView link, const HttpResponse &file, QByteArrayView element)
+{
+    const QByteArray end = "</" + element.toByteArray() + '>';
+    if (file.body.isEmpty() || file.body.toLower().contains(end.chopped(1)))
+        return;
+    page.replace(link, '<' + element.toByteArray() + ">\n" + file.body + end);
+}
+
+// The page's files as answers, read once: under /player, and index.html as /player itself,
+// with its style and script in it.
 QHash<QByteArray, HttpResponse> pageFiles(QuillmoorService::Access access)
 {
     static const QHash<QString, QByteArray> contentTypes{
@@ -30,7 +43,12 @@ QHash<QByteArray, HttpResponse> pageFiles(QuillmoorService::Access access)
                 std::pair<QByteArray, QByteArray>("Cache-Control", "max-age=86400, immutable"));
         files.insert("/player/" + it.fileName().toUtf8(), response);
     }
-    files.insert("/player", files.value("/player/index.html"));
+    HttpResponse page = files.value("/player/index.html");
+    writeInto(page.body, R"(<link rel="stylesheet" href="player/player.css">)",
+              files.value("/player/player.css"), "style");
+    writeInto(page.body, R"(<script src="player/player.js"></script>)",
+              files.value("/player/player.js"), "script");
+    files.insert("/player", page);
     return files;
 }
 

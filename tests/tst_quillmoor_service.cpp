@@ -38,6 +38,7 @@ class TestQuillmoorService : public QObject {
 private slots:
     void servesThePage_data();
     void servesThePage();
+    void thePageCarriesItsStyleAndScript();
     void appOnlyServesUnderItsSecret_data();
     void appOnlyServesUnderItsSecret();
     void appOnlySecretsDiffer();
@@ -53,7 +54,7 @@ void TestQuillmoorService::servesThePage_data()
     QTest::addColumn<QByteArray>("bodyHas");
 
     QTest::newRow("page") << QByteArray("GET") << QByteArray("/player") << 200
-                          << QByteArray("text/html; charset=utf-8") << QByteArray("player/player.js");
+                          << QByteArray("text/html; charset=utf-8") << QByteArray("<div id=\"stage\">");
     QTest::newRow("style") << QByteArray("GET") << QByteArray("/player/player.css") << 200
                            << QByteArray("text/css; charset=utf-8") << QByteArray("{");
     QTest::newRow("script") << QByteArray("GET") << QByteArray("/player/player.js") << 200
@@ -103,6 +104,25 @@ void TestQuillmoorService::servesThePage()
         QVERIFY(answer.body.isEmpty());
         QVERIFY(answer.headers.value("content-length").toInt() > 0);
     }
+}
+
+// One request: the page's own style and script are in it, as their files hold them.
+void TestQuillmoorService::thePageCarriesItsStyleAndScript()
+{
+    QuillmoorService service;
+    QVERIFY(service.listen());
+
+    const QByteArray page = ask(service, "GET", "/player").body;
+
+    for (const char *name : {"player.css", "player.js"}) {
+        const QByteArray file = ask(service, "GET", "/player/" + QByteArray(name)).body;
+        QVERIFY(!file.isEmpty());
+        QVERIFY2(page.contains(file), name);
+        QVERIFY2(!page.contains("\"player/" + QByteArray(name) + '"'), name);
+    }
+    QVERIFY(page.indexOf("<style>") < page.indexOf("</head>"));
+    // The script comes after the element it plays in.
+    QVERIFY(page.indexOf("<div id=\"stage\">") < page.indexOf("<script>"));
 }
 
 void TestQuillmoorService::appOnlyServesUnderItsSecret_data()
