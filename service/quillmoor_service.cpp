@@ -8,10 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// `page` with the file at `path` written into it as `element` in place of `link`: the page is
-// one request, and its script runs as soon as it has arrived, where each file it links is
-// one more round trip through the web engine's UI thread, which a start keeps busy. A file
-// that could end its element early stays linked.
+// Writes `file` into `page` as an `element` in place of `link`, the element that links it: the
+// page is one request, and its script runs as soon as it has arrived, where each file it
+// links is one more round trip through the web engine's UI thread, which a start keeps busy.
+// A file that could end its element early stays linked.
 void writeInto(QByteArray &page, QByteArrayView link, const HttpResponse &file, QByteArrayView element)
 {
     const QByteArray end = "</" + element.toByteArray() + '>';
