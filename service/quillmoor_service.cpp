@@ -14,10 +14,10 @@ namespace {
 // A file that could end its element early stays linked.
 void writeInto(QByteArray &page, QByteArrayView link, const HttpResponse &file, QByteArrayView element)
 {
-    const QByteArray end = "</" + element.toByteArray() + '>';
-    if (file.body.isEmpty() || file.body.toLower().contains(end.chopped(1)))
+    const QByteArray closing = "</" + element.toByteArray();
+    if (file.body.isEmpty() || file.body.toLower().contains(closing))
         return;
-    page.replace(link, '<' + element.toByteArray() + ">\n" + file.body + end);
+    page.replace(link, '<' + element.toByteArray() + ">\n" + file.body + closing + '>');
 }
 
 // The page's files as answers, read once: under /player, and index.html as /player itself,
