@@ -82,7 +82,9 @@ Window {
     }
 })qml";
 
-// Calls `then` once, when the player screen's page first says that its video plays.
+// Calls `then` once, when the player screen's page first says that its video plays: at once when
+// it said so before its screen was pushed, as the window's first screen can hear its page while it
+// is made.
 void whenPagePlays(RunningApp &app, const std::function<void()> &then)
 {
     auto *watcher = new QObject(app.window());
@@ -93,18 +95,23 @@ void whenPagePlays(RunningApp &app, const std::function<void()> &then)
         if (!player || watcher->property("watching").value<QObject *>() == player)
             return;
         watcher->setProperty("watching", QVariant::fromValue<QObject *>(player));
-        QObject::connect(player, &PlayerState::loadingChanged, watcher, [player, watcher, then] {
+        const auto playing = [player, watcher, then] {
             if (player->loading() || !player->playing() || !player->error().isEmpty())
                 return;
             watcher->deleteLater();
+            QObject::disconnect(player, nullptr, watcher, nullptr);
             then();
-        });
+        };
+        QObject::connect(player, &PlayerState::loadingChanged, watcher, playing);
+        playing();
     };
     QObject::connect(app.root().router(), &Router::stackChanged, watcher, check,
                      Qt::QueuedConnection);
-    // The screens are made once the window's first frame is up.
+    // The screens are made once the window's first frame is up, and pushed as made.
     QObject::connect(app.window(), &QQuickWindow::frameSwapped, watcher, check,
                      Qt::QueuedConnection);
+    if (auto *stack = app.window()->findChild<QQuickItem *>(u"screens"_s))
+        QObject::connect(stack, &QQuickItem::childrenChanged, watcher, check, Qt::QueuedConnection);
     check();
 }
 

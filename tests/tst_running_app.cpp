@@ -8,6 +8,7 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 
+#include <QPointer>
 #include <QFile>
 #include <optional>
 #include <QGuiApplication>
@@ -82,6 +83,7 @@ void TestRunningApp::startWithLinksPlaysThem()
     QCOMPARE(firstFrameScreens, std::optional(0));
     auto *shown = screens->property("currentItem").value<QQuickItem *>();
     QCOMPARE(shown->objectName(), u"playerScreen"_s);
+    QVERIFY(shown->isVisible());
     // It shows the player started with the app, the only one, and hears what its page said
     // before the screen was made.
     auto *player = shown->property("player").value<PlayerState *>();
@@ -97,9 +99,12 @@ void TestRunningApp::startWithLinksPlaysThem()
     QTRY_VERIFY(!player->startedView());
     QTRY_COMPARE(webViews(app).size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!player->loading() && player->playing(), 20000);
+    // Gone back home, the player screen goes, and its player with it.
     app.root().router()->back();
     QTRY_COMPARE(stack(app), QList{Router::Route::Home});
     QTRY_COMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"homeScreen"_s);
+    QTRY_VERIFY(players(app).isEmpty());
+    QTRY_VERIFY(webViews(app).isEmpty());
 }
 
 void TestRunningApp::startOpensItsRoute_data()
@@ -119,6 +124,12 @@ void TestRunningApp::startOpensItsRoute()
     auto *screens = app.waitForWindow()->findChild<QQuickItem *>(u"screens"_s);
     QTRY_COMPARE_WITH_TIMEOUT(screens->property("depth").toInt(), int(stack.size()), 20000);
     QCOMPARE(firstFrameScreens, std::optional(0));
+    const QPointer shown = screens->property("currentItem").value<QQuickItem *>();
+    QVERIFY(shown->isVisible());
+    // Made by the window, it goes once it leaves the stack, like the screens the stack makes.
+    app.root().router()->go(Router::Route::History);
+    QTRY_COMPARE(screens->property("currentItem").value<QQuickItem *>()->objectName(), u"historyScreen"_s);
+    QTRY_VERIFY(!shown);
 }
 
 void TestRunningApp::laterStartOpensItsRoute_data()

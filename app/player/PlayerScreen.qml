@@ -13,6 +13,9 @@ ScreenPage {
     readonly property bool alone: App.pip.inPip || App.fullScreen.active
     readonly property bool playerPage: player.page === PlayerState.Player
 
+    // What a started player's page said so far reaches the handlers below, all made by now.
+    Component.onCompleted: player.screenMade()
+
     chromeVisible: !alone
     bare: alone
     wide: true

@@ -120,9 +120,12 @@ void PlayerState::takeStartedView(QQuickItem *view)
         return;
     view->setParent(this);
     m_startedView = view;
-    // Its page's events are told once the screen showing it listens: after the screen is made.
-    QMetaObject::invokeMethod(view, [view] { view->setProperty("held", false); },
-                              Qt::QueuedConnection);
+}
+
+void PlayerState::screenMade()
+{
+    if (m_startedView)
+        m_startedView->setProperty("held", false);
 }
 
 PlayerState::~PlayerState()

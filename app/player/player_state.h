@@ -80,9 +80,12 @@ public:
     QString title() const;
     QUrl pageUrl() const { return m_pageUrl; }
     QQuickItem *startedView() const { return m_startedView; }
-    // Takes `view`, a PlayerView started on pageUrl() and held, which is released once the
-    // screen is made; none is taken when `view` is null.
+    // Takes `view`, a PlayerView started on pageUrl() and held until screenMade(); none is
+    // taken when `view` is null.
     void takeStartedView(QQuickItem *view);
+    // The screen showing this player is made, and listens to its page: a started view's page
+    // tells what it held.
+    Q_INVOKABLE void screenMade();
     bool portrait() const;
     QString note() const;
     // The four capability badges: {icon, label, available, accessibleName, togglesPip} each;

@@ -56,6 +56,8 @@ public:
     // The player started on `pageUrl`, now the caller's; none when none was started or it was
     // started on another page, and is then closed.
     QQuickItem *takeStartedPlayer(const QUrl &pageUrl);
+    // Whether a player started with the app waits for its screen.
+    bool hasStartedPlayer() const { return m_startedPlayer; }
 
 private:
     void openAfterNextFrame();

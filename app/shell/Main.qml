@@ -32,7 +32,6 @@ ApplicationWindow {
         function onFrameSwapped() {
             window.drawn = true
             stack.showRoutes()
-            App.screensMade()
         }
     }
 
@@ -45,12 +44,40 @@ ApplicationWindow {
         Keys.onSpacePressed: (event) => { event.accepted = App.shortcuts.trigger(Shortcuts.PlayPause) }
         // The router's stack as it stands once the window is up (links on the command line have
         // opened the player by then): only its top screen is made now, the ones under it when
-        // gone back to.
+        // gone back to. While a player started with the app loads its page, the top screen is
+        // made a little at a time, outside the window until pushed: the web engine's side of
+        // that page runs on this thread too, and waits the less for it, and for no frame drawn
+        // meanwhile.
         function showRoutes() {
+            const routes = App.router.routes()
+            const top = routes.pop()
             const screens = []
-            for (const route of App.router.routes())
+            for (const route of routes)
                 screens.push(App.router.screenFor(route), App.router.screenProperties(route))
-            push(screens, StackView.Immediate)
+            const component = Qt.createComponent(App.router.screenFor(top), Component.Asynchronous)
+            const made = (screen) => {
+                push(screens.concat([screen]), StackView.Immediate)
+                App.screensMade(screen)
+            }
+            const make = () => {
+                if (component.status !== Component.Ready)
+                    return console.warn(component.errorString())
+                const properties = Object.assign({ madeByWindow: true }, App.router.screenProperties(top))
+                const incubator = component.incubateObject(null, properties,
+                                                           App.playerStarting() ? Qt.Asynchronous : Qt.Synchronous)
+                if (incubator.status === Component.Ready)
+                    return made(incubator.object)
+                incubator.onStatusChanged = (status) => {
+                    if (status === Component.Ready)
+                        made(incubator.object)
+                    else if (status === Component.Error)
+                        console.warn(component.errorString())
+                }
+            }
+            if (component.status === Component.Loading)
+                component.statusChanged.connect(make)
+            else
+                make()
         }
     }
 

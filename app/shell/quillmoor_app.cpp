@@ -209,8 +209,10 @@ void QuillmoorApp::startPlayer(QQmlEngine &engine)
     m_warmUp.startPlayer(engine, PlayerState::nextPageUrl(m_state, m_endpoints.playerBase));
 }
 
-void QuillmoorApp::screensMade()
+void QuillmoorApp::screensMade(QQuickItem *top)
 {
+    if (top)
+        top->setParent(top->parentItem());
     // A player started with the app that the window's first screen did not take plays nothing.
     m_warmUp.takeStartedPlayer({});
     m_warmUp.setWindow(m_window);

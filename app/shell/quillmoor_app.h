@@ -127,9 +127,13 @@ public:
 
     // The main window: its lifecycle is watched, and a notification tap brings it forward.
     void attachWindow(QQuickWindow *window);
+    // Whether a player started with the app is loading its page, on this thread as much as on
+    // the web engine's: the window makes its first screen a little at a time meanwhile.
+    Q_INVOKABLE bool playerStarting() const { return m_warmUp.hasStartedPlayer(); }
     // The window has made its screens, after its first frame: warming waits for the frame
-    // that shows them.
-    Q_INVOKABLE void screensMade();
+    // that shows them. `top`, the one shown, was made by the window rather than by its stack
+    // (a StackView): it becomes the stack's child, as those the stack makes are.
+    Q_INVOKABLE void screensMade(QQuickItem *top);
     // Starts taking shared links. Before the window loads, links waiting (the command line's)
     // open the player at once, and the window's first screen is that player.
     void startInbox() { m_inbox.start(); }

@@ -18,6 +18,10 @@ Page {
     readonly property real margin: bare ? 0 : Theme.margin
 
     background: Rectangle { color: Theme.background }
+    // Whether the window made this screen rather than its stack (a StackView), which lets go of
+    // such a screen without destroying it: it goes when it leaves the stack all the same.
+    property bool madeByWindow: false
+    StackView.onRemoved: if (madeByWindow) destroy()
     header: TopBar { visible: page.chromeVisible }
     footer: BannerSlot { visible: page.chromeVisible }
 
