@@ -59,9 +59,14 @@ ApplicationWindow {
                 push(screens.concat([screen]), StackView.Immediate)
                 App.screensMade(screen)
             }
+            // Without its screen, the window shows its background, and a started player goes.
+            const failed = () => {
+                console.warn("quillmoor: the window's first screen could not be made:", component.errorString())
+                App.screensMade(null)
+            }
             const make = () => {
                 if (component.status !== Component.Ready)
-                    return console.warn(component.errorString())
+                    return failed()
                 const properties = Object.assign({ madeByWindow: true }, App.router.screenProperties(top))
                 const incubator = component.incubateObject(null, properties,
                                                            App.playerStarting() ? Qt.Asynchronous : Qt.Synchronous)
@@ -71,7 +76,7 @@ ApplicationWindow {
                     if (status === Component.Ready)
                         made(incubator.object)
                     else if (status === Component.Error)
-                        console.warn(component.errorString())
+                        failed()
                 }
             }
             if (component.status === Component.Loading)
