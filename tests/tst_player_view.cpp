@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineScript>
 #include <QtWebEngineQuick>
 #include <memory>
 
@@ -205,6 +206,30 @@ private:
     }
 };
 
+// The warnings and errors the pages' scripts write to the console (the web engine's "js"
+// messages), from its making to its end.
+class PageErrors {
+public:
+    PageErrors()
+    {
+        s_caught.clear();
+        s_previous = qInstallMessageHandler(take);
+    }
+    ~PageErrors() { qInstallMessageHandler(s_previous); }
+    QStringList caught() const { return s_caught; }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "js") == 0 && type != QtDebugMsg && type != QtInfoMsg)
+            s_caught << message;
+        s_previous(type, context, message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_caught;
+};
+
 const QStringList playing{u"playing"_s};
 const QStringList playingPaused{u"playing"_s, u"paused"_s};
 const QStringList playingPausedPlaying{u"playing"_s, u"paused"_s, u"playing"_s};
@@ -230,6 +255,7 @@ private slots:
     void playsAtTheSpeedAsked_data();
     void playsAtTheSpeedAsked();
     void keepsEarlyMessagesInOrder();
+    void theChannelIsMadeOncePerPage();
     void theWarmingPageReadiesMediaSilently();
     void theTopLevelPageStays_data();
     void theTopLevelPageStays();
@@ -430,6 +456,40 @@ void TestPlayerView::keepsEarlyMessagesInOrder()
     QTRY_COMPARE_WITH_TIMEOUT(player.events->size(), 3, loadTimeout);
     QCOMPARE(player.states(), (QStringList{u"one"_s, u"two"_s}));
     QCOMPARE(player.ticks(), QStringList{u"tick:0.5"_s});
+}
+
+// A page where the channel's script runs twice (the web engine at times runs a closed view's
+// scripts in the next page of the same renderer) still has one channel: its messages come once
+// each, and nothing in it fails.
+void TestPlayerView::theChannelIsMadeOncePerPage()
+{
+    Player player(m_engine, elsewhereUrl(u"early"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(player.events->size(), 3, loadTimeout);
+    QObject *scripts = player.webView()->property("userScripts").value<QObject *>();
+    QList<QWebEngineScript> found;
+    QMetaObject::invokeMethod(scripts, "find", Q_RETURN_ARG(QList<QWebEngineScript>, found),
+                              Q_ARG(QString, u"quillmoor-dp"_s));
+    QCOMPARE(found.size(), 1);
+    // A script of its own, not a copy: the engine tells scripts apart by an id that copies share.
+    QWebEngineScript again;
+    again.setName(u"quillmoor-dp-again"_s);
+    again.setSourceCode(found.first().sourceCode());
+    again.setInjectionPoint(found.first().injectionPoint());
+    again.setWorldId(found.first().worldId());
+    again.setRunsOnSubFrames(false);
+    QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, again));
+    QTRY_COMPARE_WITH_TIMEOUT(player.evaluate(u"'up'"_s), u"up"_s, loadTimeout);
+
+    const PageErrors pageErrors;
+    player.events->clear();
+    QMetaObject::invokeMethod(player.webView(), "runJavaScript", Q_ARG(QString, u"location.reload()"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(player.events->size(), 3, loadTimeout);
+    QCOMPARE(player.states(), (QStringList{u"one"_s, u"two"_s}));
+    // Both clients' replies would have come by the time the page's messages did.
+    QMetaObject::invokeMethod(player.webView(), "runJavaScript",
+                              Q_ARG(QString, u"DP.postMessage('{\"dp\":true,\"type\":\"sync\"}')"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(player.states().size(), 3, loadTimeout);
+    QCOMPARE(pageErrors.caught(), QStringList());
 }
 
 // The spare page's: its silence loads as far as playing through (a malformed one would not),

@@ -54,7 +54,10 @@ public:
 
 // The user script behind window.DP: only in pages of the player page's origin, it keeps
 // messages in order until the channel is up. The QWebChannel client stays in the script's own
-// scope, so the page gets no global of it.
+// scope, so the page gets no global of it. It sets up one channel per page, however often it
+// runs there: with renderers shared by site, the web engine at times also runs a closed view's
+// scripts in the next page of the same renderer, and a second client on the transport would
+// take the replies meant for the first.
 QString channelScript(const QString &origin)
 {
     QFile client(u":/qtwebchannel/qwebchannel.js"_s);
@@ -63,7 +66,7 @@ QString channelScript(const QString &origin)
     const QByteArray inArray = QJsonDocument(QJsonArray{origin}).toJson(QJsonDocument::Compact);
     const QString originLiteral = QString::fromUtf8(inArray.mid(1, inArray.size() - 2));
     return uR"js((function () {
-  if (location.origin !== %1) return;
+  if (location.origin !== %1 || window.DP) return;
 %2
   let queue = [];
   let send = (text) => queue.push(text);
