@@ -130,20 +130,9 @@ ScreenPage {
                 }
             }
 
-            // Only a load that takes a while shows its spinner: one that runs costs frames.
-            BusyIndicator {
+            DelayedBusyIndicator {
                 anchors.centerIn: parent
-                running: player.loading && slowLoad.elapsed
-                visible: running
-                Timer {
-                    id: slowLoad
-                    property bool elapsed: false
-                    interval: 500
-                    running: player.loading
-                    onTriggered: elapsed = true
-                    // Each load waits its own half second.
-                    onRunningChanged: if (!running) elapsed = false
-                }
+                busy: player.loading
             }
 
             // Made only while there is an error to tell, as is the mini player's chrome.

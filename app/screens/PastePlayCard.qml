@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmoor
 
-// The large paste-and-play card. Inert while busy, when it shows a spinner.
+// The large paste-and-play card. Inert while busy, when it shows a spinner once that lasts.
 AbstractButton {
     id: card
     property string title
@@ -36,8 +36,8 @@ AbstractButton {
             implicitHeight: 52
             radius: 26
             color: Theme.faded(Theme.onAccent, 0.2)
-            Icon { anchors.centerIn: parent; iconName: "play_arrow"; size: 30; visible: !card.busy }
-            BusyIndicator { anchors.centerIn: parent; running: card.busy; visible: card.busy; implicitWidth: 40; implicitHeight: 40 }
+            Icon { anchors.centerIn: parent; iconName: "play_arrow"; size: 30; visible: !spinner.running }
+            DelayedBusyIndicator { id: spinner; anchors.centerIn: parent; busy: card.busy; implicitWidth: 40; implicitHeight: 40 }
         }
         ColumnLayout {
             Layout.fillWidth: true
