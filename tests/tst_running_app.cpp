@@ -1,6 +1,7 @@
 #include "platform/launch_request.h"
 #include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
+#include "shell/shortcuts.h"
 #include "state/queue.h"
 #include "state/router.h"
 #include "notify/notify.h"
@@ -8,8 +9,11 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 
+#include <QClipboard>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QFile>
+#include <algorithm>
 #include <optional>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -36,6 +40,7 @@ private slots:
     void laterStartOpensItsRoute();
     void laterStartWhilePlayingQueuesBehind();
     void minimisingPausesThePlayer();
+    void aPlayAnimatesNothing();
     void dropOntoTheWindow_data();
     void dropOntoTheWindow();
     void onePlayerAtATime_data();
@@ -211,6 +216,43 @@ void TestRunningApp::dropOntoTheWindow()
         QTRY_COMPARE(queue(app), QStringList{link});
         QCOMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
     }
+}
+
+// The player comes in at once, and nothing animates on the way: no transition, and no spinner
+// for a link that needs no waiting. Their frames would hold the thread and the processor that
+// the player's page loads on.
+void TestRunningApp::aPlayAnimatesNothing()
+{
+    RunningApp app;
+    QVERIFY(QTest::qWaitForWindowExposed(app.waitForWindow()));
+    auto *screens = app.window()->findChild<QQuickItem *>(u"screens"_s);
+    QTRY_VERIFY(screens->property("currentItem").value<QQuickItem *>());
+    QTRY_VERIFY(!screens->property("busy").toBool());
+    QQuickItem *card = AppHarness::findItem(screens->property("currentItem").value<QQuickItem *>(),
+                                            u"pastePlayCard"_s);
+    QVERIFY(card);
+    const QList<QQuickItem *> spinners = card->findChildren<QQuickItem *>();
+    const auto spinner = std::find_if(spinners.begin(), spinners.end(), [](QQuickItem *item) {
+        return item->inherits("QQuickBusyIndicator");
+    });
+    QVERIFY(spinner != spinners.end());
+
+    QSignalSpy transitions(screens, SIGNAL(busyChanged()));
+    QSignalSpy spins(*spinner, SIGNAL(runningChanged()));
+    QGuiApplication::clipboard()->setText(clip(u"clip-60s.webm"_s));
+    app.root().shortcuts()->trigger(Shortcuts::PastePlay);
+    QTRY_VERIFY_WITH_TIMEOUT(app.root().playing()->value(), 30000);
+    QCOMPARE(stack(app), QList({Router::Route::Home, Router::Route::Player}));
+    QCOMPARE(transitions.count(), 0);
+    QCOMPARE(spins.count(), 0);
+
+    // Other screens slide in; back to the player comes at once again.
+    app.root().router()->push(Router::Route::History);
+    QTRY_COMPARE(transitions.count(), 2);
+    app.root().router()->pop();
+    QCOMPARE(screens->property("currentItem").value<QObject *>()->objectName(), u"playerScreen"_s);
+    QCOMPARE(screens->property("busy").toBool(), false);
+    QCOMPARE(transitions.count(), 2);
 }
 
 void TestRunningApp::watchFirstFrame(RunningApp &app, std::optional<int> &depth)

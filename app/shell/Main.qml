@@ -42,6 +42,12 @@ ApplicationWindow {
         // Holds the keyboard when no control does, so that Space reaches it only then.
         focus: true
         Keys.onSpacePressed: (event) => { event.accepted = App.shortcuts.trigger(Shortcuts.PlayPause) }
+        // How the router's new top screen comes in: the player at once, as its page loads there,
+        // on this thread too, and a transition's frames would hold both the thread and the
+        // processor, and the video with them. Every other screen slides in.
+        function transition() {
+            return App.router.top === Router.Player ? StackView.Immediate : StackView.Transition
+        }
         // The router's stack as it stands once the window is up (links on the command line have
         // opened the player by then): only its top screen is made now, the ones under it when
         // gone back to. While a player started with the app loads its page, the top screen is
@@ -89,10 +95,11 @@ ApplicationWindow {
     Connections {
         target: App.router
         enabled: window.drawn
-        function onPushed(route) { stack.push(App.router.screenFor(route), App.router.screenProperties(route)) }
-        function onWentTo(route) { stack.replace(null, App.router.screenFor(route), App.router.screenProperties(route)) }
-        function onPopped() { stack.pop() }
-        function onPoppedTo(depth) { stack.pop(stack.get(depth - 1)) }
+        function onPushed(route) { stack.push(App.router.screenFor(route), App.router.screenProperties(route), stack.transition()) }
+        function onWentTo(route) { stack.replace(null, App.router.screenFor(route), App.router.screenProperties(route), stack.transition()) }
+        // Undefined pops the top screen alone (null would pop down to the first).
+        function onPopped() { stack.pop(undefined, stack.transition()) }
+        function onPoppedTo(depth) { stack.pop(stack.get(depth - 1), stack.transition()) }
     }
 
     // Links or text dropped anywhere on the window go the way of shared links.
