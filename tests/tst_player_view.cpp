@@ -167,13 +167,19 @@ public:
     QStringList errors() const { return received(false).filter(u"error:"_s); }
     // The seconds of the last tick, or -1 before the first.
     double lastTick() const { return ticks().isEmpty() ? -1 : ticks().last().sliced(5).toDouble(); }
+    // Runs `script` in the page.
+    void run(const QString &script) const
+    {
+        QMetaObject::invokeMethod(webView(), "runJavaScript", Q_ARG(QString, script));
+    }
     // What `script` gives in the page, as text (through the page's title).
     QString evaluate(const QString &script) const
     {
-        QMetaObject::invokeMethod(webView(), "runJavaScript",
-                                  Q_ARG(QString, u"document.title = String("_s + script + u')'));
+        run(u"document.title = String("_s + script + u')');
         return webView()->property("title").toString();
     }
+    // The page says "sync" through the channel, after whatever it said before.
+    void sync() const { run(u"DP.postMessage('{\"dp\":true,\"type\":\"sync\"}')"_s); }
     bool isReady() const { return received(false).contains(u"ready"_s); }
 
     QObject *webView() const
@@ -482,12 +488,11 @@ void TestPlayerView::theChannelIsMadeOncePerPage()
 
     const PageErrors pageErrors;
     player.events->clear();
-    QMetaObject::invokeMethod(player.webView(), "runJavaScript", Q_ARG(QString, u"location.reload()"_s));
+    player.run(u"location.reload()"_s);
     QTRY_COMPARE_WITH_TIMEOUT(player.events->size(), 3, loadTimeout);
     QCOMPARE(player.states(), (QStringList{u"one"_s, u"two"_s}));
     // Both clients' replies would have come by the time the page's messages did.
-    QMetaObject::invokeMethod(player.webView(), "runJavaScript",
-                              Q_ARG(QString, u"DP.postMessage('{\"dp\":true,\"type\":\"sync\"}')"_s));
+    player.sync();
     QTRY_COMPARE_WITH_TIMEOUT(player.states().size(), 3, loadTimeout);
     QCOMPARE(pageErrors.caught(), QStringList());
 }
@@ -629,8 +634,7 @@ void TestPlayerView::onlyTikToksPlayerSpeaksForIt()
     Player player(m_engine, pageFor({Platform::tiktok, QString(), PlatformStandIns::tikTokStrayId}));
     QTRY_VERIFY_WITH_TIMEOUT(m_platforms.strayClaimed, loadTimeout);
     // Whatever the page heard before the claim was made has reached the app after this.
-    QMetaObject::invokeMethod(player.webView(), "runJavaScript",
-                              Q_ARG(QString, u"DP.postMessage('{\"dp\":true,\"type\":\"sync\"}')"_s));
+    player.sync();
     QTRY_VERIFY_WITH_TIMEOUT(!player.states().isEmpty(), loadTimeout);
     QCOMPARE(player.states(), QStringList{u"sync"_s});
 }
