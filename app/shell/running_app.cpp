@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QQuickWindow>
 #include <utility>
 
@@ -44,10 +45,20 @@ Endpoints builtEndpoints(const QuillmoorService &service)
     };
 }
 
+// Reads the system's fonts into the font database. Run on a thread of its own from the start's
+// first step, on the other core, while this thread goes on: the web engine's start and the
+// window's first screens need the fonts, and would read them here. The database may be used
+// from any thread and keeps what it read; a thread that needs it meanwhile waits for it.
+void loadFonts()
+{
+    QFontDatabase::families();
+}
+
 } // namespace
 
 RunningApp::RunningApp(const LaunchRequest &request)
-    : m_prefs(PreferenceStore::defaultPath()),
+    : m_fontLoading(loadFonts),
+      m_prefs(PreferenceStore::defaultPath()),
       m_service(ResolveUpstream{}, QuillmoorService::Access::appOnly),
       m_windowMemory(WindowMemory::defaultPath())
 {

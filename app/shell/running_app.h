@@ -13,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QuillmoorApp;
@@ -50,6 +51,7 @@ private:
     // Shares the request's texts into the app and opens its screen.
     void take(const LaunchRequest &request);
 
+    std::jthread m_fontLoading; // see loadFonts()
     PreferenceStore m_prefs;
     std::unique_ptr<StateContainer> m_state;
     SystemClipboard m_clipboard;
