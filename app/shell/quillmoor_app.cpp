@@ -35,6 +35,23 @@ QSize pictureSize()
     return QSize(int(theme.thumbnailWidth), int(theme.thumbnailHeight)) * 2;
 }
 
+// Lays out every layout under `item` again. A screen made a little at a time (Qt 6.4): a
+// layout inside another that gains items (a Repeater's) before the outer one is complete asks
+// the outer one to lay it out, which ignores asks until it is complete; the inner one stays
+// marked as waiting for that and ignores its own later asks, so it keeps the arrangement it
+// had before those items came (badges on top of each other, the video at its first size).
+// Polishing it lays it out with every item it has.
+void layOutAgain(QQuickItem *item)
+{
+    QList<QQuickItem *> items{item};
+    while (!items.isEmpty()) {
+        QQuickItem *next = items.takeLast();
+        if (next->inherits("QQuickLayout"))
+            next->polish();
+        items.append(next->childItems());
+    }
+}
+
 } // namespace
 
 QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &notify,
@@ -160,7 +177,11 @@ PlayerState *QuillmoorApp::playerState(QQuickItem *view)
     m_players.append(player);
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
     connect(player, &PlayerState::noticeRequested, this, &QuillmoorApp::notice);
+    // The window's title names the video as soon as a screen shows it, its title known already
+    // or not, and no longer once that screen has gone.
     connect(player, &PlayerState::titleChanged, this, &QuillmoorApp::windowTitleChanged);
+    connect(player, &QObject::destroyed, this, &QuillmoorApp::windowTitleChanged,
+            Qt::QueuedConnection);
     m_controls.setPlayer(player);
     connect(player, &PlayerState::changed, &m_shortcuts, &Shortcuts::playerChanged);
     connect(player, &QObject::destroyed, &m_shortcuts, &Shortcuts::playerChanged,
@@ -168,6 +189,7 @@ PlayerState *QuillmoorApp::playerState(QQuickItem *view)
     m_shortcuts.playerChanged();
     player->takeStartedView(m_warmUp.takeStartedPlayer(player->pageUrl()));
     player->attach(view);
+    emit windowTitleChanged();
     if (!view->window())
         connect(view, &QQuickItem::windowChanged, player, [player, view] { player->attach(view); },
                 Qt::SingleShotConnection);
@@ -211,8 +233,10 @@ void QuillmoorApp::startPlayer(QQmlEngine &engine)
 
 void QuillmoorApp::screensMade(QQuickItem *top)
 {
-    if (top)
+    if (top) {
         top->setParent(top->parentItem());
+        layOutAgain(top);
+    }
     // A player started with the app that the window's first screen did not take plays nothing.
     m_warmUp.takeStartedPlayer({});
     m_warmUp.setWindow(m_window);

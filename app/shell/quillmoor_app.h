@@ -132,7 +132,8 @@ public:
     Q_INVOKABLE bool playerStarting() const { return m_warmUp.hasStartedPlayer(); }
     // The window has made its screens, after its first frame: warming waits for the frame
     // that shows them. `top`, the one shown, was made by the window rather than by its stack
-    // (a StackView): it becomes the stack's child, as those the stack makes are.
+    // (a StackView): it becomes the stack's child, as those the stack makes are, and is laid
+    // out again whole.
     Q_INVOKABLE void screensMade(QQuickItem *top);
     // Starts taking shared links. Before the window loads, links waiting (the command line's)
     // open the player at once, and the window's first screen is that player.
