@@ -1,7 +1,7 @@
 // quillmoor-service: the player page and the link-resolving endpoint, for whoever hosts them.
 #include "core/build_settings.h"
 #include "service/quillmoor_service.h"
-#include "service/termination_signals.h"
+#include "core/termination_signals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "quillmoor-service: listening on %s\n",
                  qPrintable(server.baseUrl().toString()));
 
-    TerminationSignals termination;
+    TerminationSignals termination{SIGTERM, SIGINT};
     int stoppedBy = 0;
     QObject::connect(&termination, &TerminationSignals::received, &application,
                      [&](int signalNumber) {

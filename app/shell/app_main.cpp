@@ -1,8 +1,10 @@
 #include "shell/app_main.h"
 
 #include "core/build_settings.h"
+#include "core/termination_signals.h"
 #include "platform/preference_store.h"
 #include "platform/single_instance.h"
+#include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
 
 #include <QDBusConnection>
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,7 +78,11 @@ int quillmoorRun(int argc, char *argv[], ProgramStart *start)
     }
 
     registerPlatformServices();
+    // Logout, shutdown, a terminal's Ctrl+C or its closing end the app as Ctrl+Q does.
+    TerminationSignals termination{SIGTERM, SIGINT, SIGHUP};
     RunningApp app(start->request);
+    QObject::connect(&termination, &TerminationSignals::received, &application,
+                     [&app] { app.root().quit(); });
     std::unique_ptr<SingleInstance> instance;
     if (start->door.isOpen()) {
         instance = std::make_unique<SingleInstance>(std::move(start->door));

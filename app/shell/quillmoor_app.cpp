@@ -15,6 +15,7 @@
 #include "state/string_table.h"
 #include "ui/theme.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -221,6 +222,8 @@ QueueScreenState *QuillmoorApp::queueScreenState(QQuickItem *view)
 void QuillmoorApp::attachWindow(QQuickWindow *window)
 {
     m_window = window;
+    // Closing the window ends the app, whoever closes it (see eventFilter()).
+    window->installEventFilter(this);
     m_lifecycle.watchWindow(window);
     m_fullScreen.setWindow(window);
     m_pip.setWindow(window);
@@ -259,8 +262,30 @@ void QuillmoorApp::bringWindowForward(const ActivationToken &token)
 
 void QuillmoorApp::quit()
 {
-    if (m_window)
+    if (m_window) {
         m_window->close();
+    } else {
+        endPlaying();
+        QCoreApplication::quit();
+    }
+}
+
+bool QuillmoorApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close)
+        endPlaying();
+    return false;
+}
+
+void QuillmoorApp::endPlaying()
+{
+    // The window hides as it closes: that is the app ending, not a video left in the background.
+    m_ending = true;
+    for (const QPointer<PlayerState> &player : std::as_const(m_players)) {
+        if (player)
+            player->close();
+    }
+    m_notify.clearPaused();
 }
 
 QString QuillmoorApp::windowTitle() const
@@ -321,6 +346,8 @@ void QuillmoorApp::publish()
 
 void QuillmoorApp::lifecycleChanged(Lifecycle::State state)
 {
+    if (m_ending)
+        return;
     switch (state) {
     case Lifecycle::State::resumed:
         m_inbox.consume();

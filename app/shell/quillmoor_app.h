@@ -141,7 +141,9 @@ public:
     // Restores the main window if minimised and asks for it to be in front, with what the
     // desktop gave to show that the user asked for it, when it gave something.
     void bringWindowForward(const ActivationToken &token = {});
-    // Closes the main window, which ends the app.
+    // Ends the app in order, however it was asked to (Ctrl+Q, the window closed, the media
+    // controls, a signal): what plays stops where it is, its place kept, and no notice says
+    // it was paused; then the main window closes, which ends the app.
     void quit();
 
     // Links or text dropped onto the window: the addresses when there are any, else the text.
@@ -156,6 +158,10 @@ public:
     // before the window loads, and the player on the queue's current entry with it, made in
     // `engine` (see WebEngineWarmUp::startPlayer).
     void startPlayer(QQmlEngine &engine);
+
+protected:
+    // The main window closing: the app ends in order.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void windowTitleChanged();
@@ -182,6 +188,9 @@ private:
     // Changes that stopped reaching the disk get one notice, withdrawn once they reach it
     // again.
     void writeErrorChanged();
+    // The app is ending: every player stops, the paused notice goes, and the lifecycle no
+    // longer counts.
+    void endPlaying();
 
     StateContainer &m_state;
     Clipboard &m_clipboard;
@@ -203,6 +212,7 @@ private:
     QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
     QPointer<HomeState> m_home;             // the home screen made last
     QString m_saveNotice;                   // the notice of changes not saved, while they fail
+    bool m_ending = false;                  // the app is quitting
     PlaybackControls m_controls;
     Shortcuts m_shortcuts;
     WebEngineWarmUp m_warmUp;

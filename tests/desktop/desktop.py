@@ -177,11 +177,11 @@ class Desktop:
         wait_until(lambda: bus_has("org.freedesktop.Notifications"), what="dunst on the bus")
 
     def notifications(self):
-        """Every notification dunst was given so far, shown or closed: [(summary, body)]."""
-        shown = json.loads(run("dunstctl", "history") or "{}").get("data", [[]])
-        seen = [(n["summary"]["data"], n["body"]["data"]) for n in shown[0]] if shown else []
-        count = int(run("dunstctl", "count", "displayed") or 0)
-        return seen + [("(displayed)", "")] * count
+        """Every notification dunst was given so far, oldest first: [(summary, body)] of those
+        closed, then ("(shown)", "") for each still on screen. It only ever grows."""
+        history = json.loads(run("dunstctl", "history") or "{}").get("data", [[]])
+        closed = [(n["summary"]["data"], n["body"]["data"]) for n in reversed(history[0])] if history else []
+        return closed + [("(shown)", "")] * int(run("dunstctl", "count", "displayed") or 0)
 
     def close(self):
         for process in reversed(self.processes):
@@ -504,10 +504,6 @@ class DesktopTest(unittest.TestCase):
         if app.running():
             app.process.kill()
             app.process.wait()
-        # What the program said, for a test that failed.
-        if any(error for _, error in getattr(self._outcome.result, "failures", [])[-1:]
-               + getattr(self._outcome.result, "errors", [])[-1:] if _ is self):
-            print(f"--- {app.log}\n{app.output()[-4000:]}")
 
 
 @contextlib.contextmanager

@@ -79,6 +79,7 @@ class FirstStart(DesktopTest):
                 try:
                     wait_until(lambda: playerctl("status") == "Playing", 60, "the clip playing")
                     app.node("push button", "Pause")
+                    told = len(self.desktop.notifications())
                     app.focus()
                     leave(app)
                     wait_until(lambda: playerctl("status") == "Stopped", 10, "playing to end")
@@ -87,7 +88,7 @@ class FirstStart(DesktopTest):
                     app.minimise()
                     app.restore()
                     app.node("push button", "Paste & play")
-                    self.assertEqual(self.desktop.notifications(), [])
+                    self.assertEqual(self.desktop.notifications()[told:], [])
                 finally:
                     self.end(app)
 

@@ -1,4 +1,4 @@
-#include "service/termination_signals.h"
+#include "core/termination_signals.h"
 
 #include <QSocketNotifier>
 #include <csignal>
@@ -18,10 +18,11 @@ void forward(int signalNumber)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
+TerminationSignals::TerminationSignals(std::initializer_list<int> signalNumbers, QObject *parent)
+    : QObject(parent), m_signals(signalNumbers)
 {
     if (::pipe(pipeEnds) != 0)
-        qFatal("quillmoor-service: cannot make a pipe for signals");
+        qFatal("cannot make a pipe for signals");
     for (const int end : pipeEnds) {
         ::fcntl(end, F_SETFD, FD_CLOEXEC);
         ::fcntl(end, F_SETFL, O_NONBLOCK);
@@ -36,14 +37,14 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     action.sa_handler = forward;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signalNumber : m_signals)
+        sigaction(signalNumber, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (const int signalNumber : m_signals)
+        std::signal(signalNumber, SIG_DFL);
     delete m_notifier;
     for (int &end : pipeEnds) {
         ::close(end);
