@@ -10,13 +10,42 @@
 #include <QQuickWindow>
 #include <utility>
 
-void shareRenderersBySite()
+namespace {
+
+// `flags` (Chromium's command line) with `flag`, unless it has it already.
+QByteArrayList withFlag(QByteArrayList flags, const QByteArray &flag)
 {
-    const QByteArray flag = "--process-per-site";
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.split(' ').contains(flag))
-        return;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
+    if (!flags.contains(flag))
+        flags.append(flag);
+    return flags;
+}
+
+// `flags` with `feature` turned off: one --disable-features list, which the engine adds to its
+// own (a second list would replace the first).
+QByteArrayList withFeatureOff(QByteArrayList flags, const QByteArray &feature)
+{
+    const QByteArray option = "--disable-features=";
+    for (QByteArray &flag : flags) {
+        if (flag.startsWith(option)) {
+            if (!flag.sliced(option.size()).split(',').contains(feature))
+                flag += ',' + feature;
+            return flags;
+        }
+    }
+    flags.append(option + feature);
+    return flags;
+}
+
+} // namespace
+
+void configureWebEngine()
+{
+    QByteArrayList flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
+    flags.removeAll(QByteArray());
+    flags = withFlag(flags, "--process-per-site");
+    // Its media keys and its own MPRIS player ("chromium.instance<pid>").
+    flags = withFeatureOff(flags, "HardwareMediaKeyHandling");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
 }
 
 WebEngineWarmUp::WebEngineWarmUp(QUrl playerBase, QObject *parent)

@@ -9,9 +9,12 @@
 class QQmlEngine;
 class QQuickWindow;
 
-// Has every page of one site share one renderer process, so that a player page joins the
-// spare page's renderer instead of starting its own. Call it before the web engine starts.
-void shareRenderersBySite();
+// How the app runs the web engine; call it before the engine starts. Every page of one site
+// shares one renderer process, so that a player page joins the spare page's renderer instead
+// of starting its own. The engine is no media player of its own on the desktop: the app is
+// (MPRIS), and a second player for the same video beside it is one that media keys, the sound
+// menu and playerctl may pick instead.
+void configureWebEngine();
 
 // Readies the web engine before the first player needs it, so that the first Play waits for
 // nothing that the later ones don't. The engine's own start holds the UI thread while its

@@ -62,7 +62,7 @@ RunningApp::RunningApp(const LaunchRequest &request)
       m_service(ResolveUpstream{}, QuillmoorService::Access::appOnly),
       m_windowMemory(WindowMemory::defaultPath())
 {
-    shareRenderersBySite();
+    configureWebEngine();
     m_prefs.open();
     m_state = std::make_unique<StateContainer>(m_prefs);
     m_service.listen();
