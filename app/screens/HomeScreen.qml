@@ -72,6 +72,8 @@ ScreenPage {
         area.onTextChanged: home.input = field.text
         onPasteRequested: (start, end) => field.placeCursor(home.pasteInField(start, end))
         onSelectionPasteRequested: (position) => field.placeCursor(home.pasteSelectionInField(position))
+        // As the Play button does, which waits while the field's links resolve.
+        onSubmitted: if (!home.busy) home.open()
     }
     RowLayout {
         Layout.fillWidth: true

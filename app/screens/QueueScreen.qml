@@ -50,20 +50,17 @@ ScreenPage {
             LinkField {
                 id: field
                 objectName: "queueField"
-                // One line: Return adds the links instead of starting a new line.
+                // One line: Enter adds the links.
                 implicitHeight: lineHeight + 24
                 area.wrapMode: TextArea.NoWrap
+                multiLine: false
                 enabled: screen.hasRoom
                 placeholderText: t.queueAddHint
                 text: queueState.input
                 area.onTextChanged: queueState.input = field.text
                 onPasteRequested: (start, end) => field.placeCursor(queueState.pasteInField(start, end))
                 onSelectionPasteRequested: (position) => field.placeCursor(queueState.pasteSelectionInField(position))
-                Connections {
-                    target: field.area.Keys
-                    function onReturnPressed() { queueState.add() }
-                    function onEnterPressed() { queueState.add() }
-                }
+                onSubmitted: queueState.add()
             }
             Label {
                 objectName: "queueError"

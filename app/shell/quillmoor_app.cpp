@@ -16,6 +16,7 @@
 #include "ui/theme.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -222,7 +223,8 @@ QueueScreenState *QuillmoorApp::queueScreenState(QQuickItem *view)
 void QuillmoorApp::attachWindow(QQuickWindow *window)
 {
     m_window = window;
-    // Closing the window ends the app, whoever closes it (see eventFilter()).
+    // Closing the window ends the app, whoever closes it, and Enter presses the focused button
+    // (see eventFilter()).
     window->installEventFilter(this);
     m_lifecycle.watchWindow(window);
     m_fullScreen.setWindow(window);
@@ -272,8 +274,12 @@ void QuillmoorApp::quit()
 
 bool QuillmoorApp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close)
+    if (watched != m_window)
+        return false;
+    if (event->type() == QEvent::Close)
         endPlaying();
+    if (event->type() == QEvent::KeyPress)
+        return Shortcuts::pressWithEnter(*static_cast<QKeyEvent *>(event), m_window->activeFocusItem());
     return false;
 }
 

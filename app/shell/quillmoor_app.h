@@ -160,7 +160,7 @@ public:
     void startPlayer(QQmlEngine &engine);
 
 protected:
-    // The main window closing: the app ends in order.
+    // The main window closing: the app ends in order. Enter on a focused button.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:

@@ -7,6 +7,10 @@
 #include "state/state.h"
 #include "state/string_table.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,6 +56,8 @@ const QList<Entry> &entries()
         {S::History, {QKeySequence(Qt::CTRL | Qt::Key_H)}, {}, u"history"},
         {S::Settings, {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, {}, u"settings"},
         {S::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, {}, u"scQuit"},
+        {S::PlayLink, {}, {}, u"scPlayLink", u"Enter"_s},
+        {S::PressButton, {}, {}, u"scPressButton", u"Enter, Space"_s},
         {S::Help, {QKeySequence::HelpContents}, {}, u"scHelp"},
     };
     return table;
@@ -158,6 +164,9 @@ bool Shortcuts::isAvailable(Action action) const
     case Quit:
     case Help:
         return true;
+    case PlayLink:
+    case PressButton:
+        return false;
     }
     return false;
 }
@@ -211,6 +220,24 @@ bool Shortcuts::trigger(Action action, int argument)
     case Settings: m_router.push(Router::Route::Settings); break;
     case Quit: m_hooks.quit(); break;
     case Help: emit helpRequested(); break;
+    case PlayLink:
+    case PressButton: break;
     }
+    return true;
+}
+
+bool Shortcuts::pressWithEnter(const QKeyEvent &key, QQuickItem *focused)
+{
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!enter || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key.isAutoRepeat()
+        || !focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled()
+        || !focused->isVisible()) {
+        return false;
+    }
+    // A tap of Space, which the button takes as a click.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QCoreApplication::sendEvent(focused, &press);
+    QCoreApplication::sendEvent(focused, &release);
     return true;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 
 class AppPip;
+class QKeyEvent;
+class QQuickItem;
 class FullScreen;
 class PlayerState;
 class Router;
@@ -35,6 +37,8 @@ public:
         PastePlay, PlayPause, SeekBack, SeekForward, SeekBackFar, SeekForwardFar, SeekToTenth,
         SeekToStart, SeekToEnd, Faster, Slower, Mute, Next, ToggleFullScreen, TogglePip, Leave, Back,
         FocusLink, History, Settings, Quit, Help,
+        // Keys the focused control takes, listed on the sheet: no window-wide shortcuts.
+        PlayLink, PressButton,
     };
     Q_ENUM(Action)
 
@@ -62,6 +66,10 @@ public:
 
     // The player screen changed what applies to it (a new player, or a new page in it).
     void playerChanged() { emit availableChanged(); }
+
+    // Enter on a focused button presses it, as Space does; true when `key` did. Qt Quick's
+    // buttons take Space only.
+    static bool pressWithEnter(const QKeyEvent &key, QQuickItem *focused);
 
 signals:
     void labelsChanged();

@@ -7,15 +7,23 @@ import Quillmoor
 // the usual cut / copy / paste / select-all menu. A paste (the paste keys, the menu, the
 // middle button's paste of the selection) is not the text area's own: it is asked of the
 // screen with pasteRequested or selectionPasteRequested, whose state bounds what the field
-// holds, and the screen answers where the cursor goes with placeCursor.
+// holds, and the screen answers where the cursor goes with placeCursor. Enter submits what
+// it holds (submitted); Shift+Enter starts a new line where the field has several.
 ScrollView {
     id: field
     property alias text: area.text
     property alias placeholderText: area.placeholderText
     property alias area: area
+    property bool multiLine: true
 
+    signal submitted()
     signal pasteRequested(int start, int end)
     signal selectionPasteRequested(int position)
+    function enterPressed(event) {
+        event.accepted = !(multiLine && (event.modifiers & Qt.ShiftModifier))
+        if (event.accepted)
+            submitted()
+    }
     // -1: nothing was pasted, the cursor and the selection stay.
     function placeCursor(position) {
         if (position >= 0)
@@ -40,6 +48,8 @@ ScrollView {
         // Links hold no tabs: Tab moves on to the next control, as it does everywhere else.
         Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+        Keys.onReturnPressed: (event) => field.enterPressed(event)
+        Keys.onEnterPressed: (event) => field.enterPressed(event)
         Keys.onPressed: (event) => {
             if (event.matches(StandardKey.Paste)) {
                 event.accepted = true
