@@ -656,8 +656,7 @@ void TestPlayerScreen::speedIsKeptAndApplied()
 
     m_harness->player()->next();
     QTRY_VERIFY(!box->isEnabled());
-    QVERIFY(shown(u"speedNote"_s));
-    QCOMPARE(text(u"speedNote"_s), u"TikTok's embedded player plays at normal speed only."_s);
+    QVERIFY(text(u"playerNote"_s).contains(u"normal speed only"_s));
     QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
     QCOMPARE(m_harness->state.speedProvider().value(), 1.5);  // kept for the next video
 }

@@ -586,7 +586,6 @@ void TestPlayerState::speedReachesThePage()
     RecordingHandle handle;
     player->setHandle(&handle);
     QVERIFY(player->speedAdjustable());
-    QCOMPARE(player->speedNote(), QString());
     QCOMPARE(player->speedTexts().at(player->speedIndex()), u"1.5×"_s);
     player->onEvent(u"ready"_s);
     QCOMPARE(handle.commands, QStringList{u"setRate 1.5"_s});
@@ -597,7 +596,7 @@ void TestPlayerState::speedReachesThePage()
     player->next();
     handle.commands.clear();
     QVERIFY(!player->speedAdjustable());
-    QCOMPARE(player->speedNote(), u"TikTok's embedded player plays at normal speed only."_s);
+    QVERIFY(player->note().contains(u"normal speed only"_s));
     player->onEvent(u"ready"_s);
     speed.slower();
     QCOMPARE(handle.commands, QStringList());

@@ -12,8 +12,10 @@ Rectangle {
     readonly property var t: App.strings.texts
 
     color: Theme.video
+    implicitHeight: content.implicitHeight + 2 * Theme.margin
 
     ColumnLayout {
+        id: content
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Theme.margin, Theme.columnWidth)
         spacing: Theme.gap

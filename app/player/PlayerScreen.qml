@@ -83,6 +83,8 @@ ScreenPage {
         Layout.fillWidth: true
         Layout.fillHeight: true
         readonly property real ratio: player.portrait ? 9 / 16 : 16 / 9
+        // An error takes the room it needs: in a short window the screen scrolls instead.
+        implicitHeight: errorLoader.implicitHeight
 
         Rectangle {
             id: frame
@@ -133,16 +135,6 @@ ScreenPage {
             DelayedBusyIndicator {
                 anchors.centerIn: parent
                 busy: player.loading
-            }
-
-            // Made only while there is an error to tell, as is the mini player's chrome.
-            Loader {
-                anchors.fill: parent
-                active: player.error !== ""
-                sourceComponent: PlayerError {
-                    objectName: "playerError"
-                    player: screen.player
-                }
             }
 
             // The mini player's own strip along its top edge (shown while the pointer is
@@ -198,6 +190,20 @@ ScreenPage {
                 border.color: Theme.background
             }
         }
+
+        // Why the video cannot play, over the whole room of the player rather than the video's
+        // frame, whose shape has nothing to do with it; made only while there is an error to
+        // tell, as is the mini player's chrome.
+        Loader {
+            id: errorLoader
+            anchors.fill: parent
+            active: player.error !== ""
+            sourceComponent: PlayerError {
+                objectName: "playerError"
+                player: screen.player
+                radius: screen.alone ? 0 : Theme.playerRadius
+            }
+        }
     }
     Label {
         objectName: "playerTitle"
@@ -226,37 +232,49 @@ ScreenPage {
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
     }
-    RowLayout {
+    // The controls on one line where they fit, else their groups one under the other, so that
+    // none is cut off in a narrow window.
+    GridLayout {
+        id: controls
         objectName: "playerControls"
         visible: screen.playerPage && !screen.alone
         Layout.fillWidth: true
-        spacing: Theme.controlSpacing
-        OutlinedButton {
-            objectName: "toggleButton"
-            ToolTip.text: App.shortcuts.keys(Shortcuts.PlayPause)
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
-            // A video that failed plays nothing that could be paused or resumed.
-            visible: player.error === ""
-            icon.source: Theme.iconUrl(player.playing ? "pause" : "play_arrow")
-            text: player.playing ? t.pause : t.resume
-            onClicked: player.toggle()
-        }
-        FilledButton {
-            objectName: "nextButton"
-            ToolTip.text: App.shortcuts.keys(Shortcuts.Next)
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
-            icon.source: Theme.iconUrl("skip_next")
-            text: player.nextLabel
-            enabled: player.left >= 1
-            onClicked: player.next()
+        readonly property bool oneLine: width >= playback.implicitWidth + resumeLine.implicitWidth
+                                                 + viewing.implicitWidth + 3 * columnSpacing
+        columns: oneLine ? 4 : 1
+        columnSpacing: Theme.controlSpacing
+        rowSpacing: Theme.gap / 2
+        RowLayout {
+            id: playback
+            spacing: Theme.controlSpacing
+            OutlinedButton {
+                objectName: "toggleButton"
+                ToolTip.text: App.shortcuts.keys(Shortcuts.PlayPause)
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                // A video that failed plays nothing that could be paused or resumed.
+                visible: player.error === ""
+                icon.source: Theme.iconUrl(player.playing ? "pause" : "play_arrow")
+                text: player.playing ? t.pause : t.resume
+                onClicked: player.toggle()
+            }
+            FilledButton {
+                objectName: "nextButton"
+                ToolTip.text: App.shortcuts.keys(Shortcuts.Next)
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                icon.source: Theme.iconUrl("skip_next")
+                text: player.nextLabel
+                enabled: player.left >= 1
+                onClicked: player.next()
+            }
         }
         // For a few seconds after a video started where it was left.
         RowLayout {
+            id: resumeLine
             objectName: "resumeLine"
             visible: player.resumeText !== ""
-            Layout.leftMargin: Theme.controlSpacing
+            Layout.leftMargin: controls.oneLine ? Theme.controlSpacing : 0
             spacing: 0
             Label {
                 objectName: "resumeText"
@@ -269,63 +287,58 @@ ScreenPage {
                 onClicked: player.startOver()
             }
         }
-        Item { Layout.fillWidth: true }
-        Label {
-            objectName: "speedNote"
-            visible: !player.speedAdjustable
-            text: player.speedNote
-            color: Theme.muted
-            font.pixelSize: Theme.smallText
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
-        }
-        ComboBox {
-            id: speedBox
-            objectName: "speedBox"
-            enabled: player.speedAdjustable
-            // A fixed number of choices, their texts in the language shown: a new model would
-            // take the choice back to the first.
-            model: player.speedTexts.length
-            displayText: player.speedTexts[currentIndex] ?? ""
-            delegate: MenuItem {
-                required property int index
-                width: ListView.view.width
-                text: player.speedTexts[index]
-                highlighted: speedBox.highlightedIndex === index
+        Item { Layout.fillWidth: true; visible: controls.oneLine }
+        RowLayout {
+            id: viewing
+            spacing: Theme.controlSpacing
+            ComboBox {
+                id: speedBox
+                objectName: "speedBox"
+                // Disabled where the video's player has no speed: the note says so.
+                enabled: player.speedAdjustable
+                // A fixed number of choices, their texts in the language shown: a new model would
+                // take the choice back to the first.
+                model: player.speedTexts.length
+                displayText: player.speedTexts[currentIndex] ?? ""
+                delegate: MenuItem {
+                    required property int index
+                    width: ListView.view.width
+                    text: player.speedTexts[index]
+                    highlighted: speedBox.highlightedIndex === index
+                }
+                currentIndex: player.speedIndex
+                Accessible.name: t.speed
+                ToolTip.text: t.speed + " (" + App.shortcuts.keys(Shortcuts.Slower) + ", " + App.shortcuts.keys(Shortcuts.Faster) + ")"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                implicitContentWidthPolicy: ComboBox.WidestText
+                // Outlined like the buttons beside it. Material's own box is drawn through a layer
+                // with a shadow: an offscreen pass in every frame that draws it, the first included.
+                background: OutlinedBox {
+                    pressed: speedBox.pressed
+                    focusShown: speedBox.visualFocus
+                    implicitWidth: 120
+                    // As tall as the buttons' boxes: the control, with its insets, is as tall as they are.
+                    implicitHeight: Theme.buttonMinSize - speedBox.topInset - speedBox.bottomInset
+                }
+                onActivated: index => player.setSpeedIndex(index)
             }
-            currentIndex: player.speedIndex
-            Accessible.name: t.speed
-            ToolTip.text: t.speed + " (" + App.shortcuts.keys(Shortcuts.Slower) + ", " + App.shortcuts.keys(Shortcuts.Faster) + ")"
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
-            implicitContentWidthPolicy: ComboBox.WidestText
-            // Outlined like the buttons beside it. Material's own box is drawn through a layer
-            // with a shadow: an offscreen pass in every frame that draws it, the first included.
-            background: OutlinedBox {
-                pressed: speedBox.pressed
-                focusShown: speedBox.visualFocus
-                implicitWidth: 120
-                // As tall as the buttons' boxes: the control, with its insets, is as tall as they are.
-                implicitHeight: Theme.buttonMinSize - speedBox.topInset - speedBox.bottomInset
+            ToolButton {
+                objectName: "fullScreenButton"
+                icon.source: Theme.iconUrl("fullscreen")
+                Accessible.name: t.scFullScreen
+                ToolTip.text: t.scFullScreen + " (" + App.shortcuts.keys(Shortcuts.ToggleFullScreen) + ")"
+                ToolTip.visible: hovered
+                onClicked: player.toggleFullScreen()
             }
-            onActivated: index => player.setSpeedIndex(index)
-        }
-        ToolButton {
-            objectName: "fullScreenButton"
-            icon.source: Theme.iconUrl("fullscreen")
-            Accessible.name: t.scFullScreen
-            ToolTip.text: t.scFullScreen + " (" + App.shortcuts.keys(Shortcuts.ToggleFullScreen) + ")"
-            ToolTip.visible: hovered
-            onClicked: player.toggleFullScreen()
-        }
-        ToolButton {
-            objectName: "queueButton"
-            icon.source: Theme.iconUrl("queue_music")
-            Accessible.name: t.queue
-            ToolTip.text: t.queue
-            ToolTip.visible: hovered
-            onClicked: App.router.push(Router.Queue)
+            ToolButton {
+                objectName: "queueButton"
+                icon.source: Theme.iconUrl("queue_music")
+                Accessible.name: t.queue
+                ToolTip.text: t.queue
+                ToolTip.visible: hovered
+                onClicked: App.router.push(Router.Queue)
+            }
         }
     }
 

@@ -425,11 +425,6 @@ int PlayerState::speedIndex() const
     return int(std::ranges::find(steps, m_state.speedProvider().value()) - steps.begin());
 }
 
-QString PlayerState::speedNote() const
-{
-    return speedAdjustable() ? QString() : m_state.tProvider().value()(u"speedNone"_s);
-}
-
 void PlayerState::setSpeedIndex(int index)
 {
     if (index >= 0 && index < int(SpeedNotifier::steps.size()))

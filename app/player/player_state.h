@@ -53,11 +53,10 @@ class PlayerState : public QObject {
     // "Resumed at 12:34" for a few seconds after a video started where it was left, else "".
     Q_PROPERTY(QString resumeText READ resumeText NOTIFY resumeChanged)
     // The speed control: its choices ("0.25×" … "2×") and the one chosen; whether this video's
-    // player can change it, and if not, why.
+    // player can change it (the note says why not).
     Q_PROPERTY(QStringList speedTexts READ speedTexts NOTIFY changed)
     Q_PROPERTY(int speedIndex READ speedIndex NOTIFY speedChanged)
     Q_PROPERTY(bool speedAdjustable READ speedAdjustable NOTIFY changed)
-    Q_PROPERTY(QString speedNote READ speedNote NOTIFY changed)
 
 public:
     enum class Page { Nothing, NotSupported, Live, Player };  // capitalised for QML
@@ -103,7 +102,6 @@ public:
     QStringList speedTexts() const;
     int speedIndex() const;
     bool speedAdjustable() const { return m_capabilities.speed; }
-    QString speedNote() const;
     const Capabilities &capabilities() const { return m_capabilities; }
     // Where the video is, in seconds: as its page last said, or where the app moved it.
     double position() const { return m_position; }

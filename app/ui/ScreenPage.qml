@@ -5,8 +5,9 @@ import Quillmoor
 
 // The frame of a screen: the top bar, the content in one scrolling column at most 720 wide
 // and centred, and the banner slot at the bottom. A screen with a list of its own makes the
-// column fill the page instead of scrolling, so that the list takes the remaining height; a
-// wide screen takes the window's whole width; a bare one has its content alone, edge to edge.
+// column fill the page instead of scrolling, so that the list takes the remaining height (it
+// scrolls all the same where the window is too short for what the column needs); a wide
+// screen takes the window's whole width; a bare one has its content alone, edge to edge.
 Page {
     id: page
     default property alias content: column.data
@@ -29,8 +30,9 @@ Page {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: page.fillsHeight ? height : column.implicitHeight + 3 * page.margin
-        interactive: !page.fillsHeight
+        contentHeight: page.fillsHeight ? Math.max(height, column.implicitHeight + 2 * page.margin)
+                                        : column.implicitHeight + 3 * page.margin
+        interactive: contentHeight > height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -54,7 +56,7 @@ Page {
             width: page.wide ? flick.width - 2 * page.margin
                              : Math.min(Theme.columnWidth, flick.width - 2 * page.margin)
             x: (flick.width - width) / 2
-            height: page.fillsHeight ? flick.height - 2 * page.margin : implicitHeight
+            height: page.fillsHeight ? flick.contentHeight - 2 * page.margin : implicitHeight
             y: page.margin
             spacing: page.bare ? 0 : page.contentSpacing
         }

@@ -382,9 +382,14 @@ def is_showing(node):
 
 
 def extents(node):
-    """(x, y, width, height) of a node on the screen (X11), in the window on Wayland."""
+    """(x, y, width, height) of a node on the screen (X11), in the window on Wayland; None for a
+    node that has no place of its own."""
     import pyatspi
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS if not WAYLAND else pyatspi.WINDOW_COORDS)
+    try:
+        component = node.queryComponent()
+    except NotImplementedError:
+        return None
+    box = component.getExtents(pyatspi.DESKTOP_COORDS if not WAYLAND else pyatspi.WINDOW_COORDS)
     return box.x, box.y, box.width, box.height
 
 
