@@ -245,7 +245,7 @@ void TestNotify::pausedNoticeIsPostedReplacedAndRemoved()
 
     QCOMPARE(m_server->posted.size(), 2);
     const auto &first = m_server->posted.at(0);
-    QCOMPARE(first.appName, QGuiApplication::applicationDisplayName());
+    QCOMPARE(first.appName, u"Quillmoor"_s);
     QCOMPARE(first.replacesId, 0u);
     QCOMPARE(first.title, u"Playback paused"_s);
     QCOMPARE(first.body, u"Tap to resume"_s);

@@ -103,7 +103,7 @@ void TestScreenSaver::heldWhilePlaying()
 
     controls.set(MediaControls::Status::Playing);
     QTRY_COMPARE(service.held.size(), 1);
-    QCOMPARE(service.held.values(), QStringList{QGuiApplication::applicationDisplayName()});
+    QCOMPARE(service.held.values(), QStringList{u"Quillmoor"_s});
     controls.set(MediaControls::Status::Playing);  // still playing: nothing more is asked
     controls.set(MediaControls::Status::Paused);
     QTRY_VERIFY(service.held.isEmpty());

@@ -3,7 +3,6 @@
 #include "core/build_settings.h"
 
 #include <QDBusPendingCallWatcher>
-#include <QGuiApplication>
 #include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
@@ -58,7 +57,7 @@ QCoro::Task<std::optional<uint>> DesktopNotifications::show(uint replacesId, QSt
     // and open it from them.
     const QString entry = QString::fromLatin1(appId);
     const QVariantList arguments{
-        QGuiApplication::applicationDisplayName(), replacesId, entry /* icon name */, title, body,
+        QString::fromUtf8(appName), replacesId, entry /* icon name */, title, body,
         QStringList{defaultAction, QString() /* no label: clicking the notice is the action */},
         QVariantMap{{u"desktop-entry"_s, entry}}, -1 /* the server's own display time */};
     const QDBusMessage reply = co_await call(u"Notify"_s, arguments);

@@ -1,5 +1,7 @@
 #include "platform/mpris_service.h"
 
+#include "core/build_settings.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -188,7 +190,7 @@ QVariantMap MprisService::rootProperties() const
         {u"CanQuit"_s, true},
         {u"CanRaise"_s, true},
         {u"HasTrackList"_s, false},
-        {u"Identity"_s, u"Quillmoor"_s},
+        {u"Identity"_s, QString::fromUtf8(appName)},
         {u"DesktopEntry"_s, m_desktopEntry},
         {u"SupportedUriSchemes"_s, QStringList{u"http"_s, u"https"_s}},
         {u"SupportedMimeTypes"_s, QStringList()},

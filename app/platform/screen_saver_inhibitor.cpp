@@ -1,9 +1,10 @@
 #include "platform/screen_saver_inhibitor.h"
 
+#include "core/build_settings.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +49,7 @@ void ScreenSaverInhibitor::inhibit()
     if (m_cookie || m_asking || !m_bus.isConnected())
         return;
     m_asking = true;
-    const QVariantList arguments{QGuiApplication::applicationDisplayName(), u"Playing a video"_s};
+    const QVariantList arguments{QString::fromUtf8(appName), u"Playing a video"_s};
     auto *watcher = new QDBusPendingCallWatcher(
         m_bus.asyncCall(screenSaverCall(u"Inhibit"_s, arguments)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {

@@ -65,7 +65,9 @@ int quillmoorRun(int argc, char *argv[], ProgramStart *start)
     // web engine itself starts only when the first player is shown.
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationDisplayName(u"Quillmoor"_s);
+    // No application display name: Qt would add it to every window title that does not end
+    // with it, and the mini player's title must stay exactly what compositor rules match. The
+    // app sets its titles itself (see QuillmoorApp::windowTitle).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(appId));
 
     // A command line the program left to the app, now without the application object's own

@@ -1,6 +1,7 @@
 #include "shell/quillmoor_app.h"
 
 #include "bridges/widgets_bridge.h"
+#include "core/build_settings.h"
 #include "notify/notify.h"
 #include "platform/clipboard.h"
 #include "platform/window_activation.h"
@@ -300,7 +301,8 @@ QString QuillmoorApp::windowTitle() const
         return QString::fromUtf8(AppPip::title);
     const PlayerState *shown = m_router.top() == Router::Route::Player ? player() : nullptr;
     const QString video = shown ? shown->title() : QString();
-    return video.isEmpty() ? u"Quillmoor"_s : video + u" — Quillmoor"_s;
+    const QString app = QString::fromUtf8(appName);
+    return video.isEmpty() ? app : video + u" — "_s + app;
 }
 
 PlayerState *QuillmoorApp::player() const
