@@ -14,9 +14,9 @@
 // tightened (another user's, a file system without modes) is used all the same.
 
 // Makes `path` a folder only the user may enter: made 0700 when missing, and so is any missing
-// folder above it (as the XDG base directory specification makes a missing base folder), else
-// tightened. Folders above it that exist are left as they are. Empty when it is a private
-// folder now, else what is wrong, naming `path`.
+// folder above it (a missing XDG base folder is to be made 0700), else tightened. Folders
+// above it that exist are left as they are. Empty when it is a private folder now, else what
+// is wrong, naming `path`.
 QString makePrivateFolder(const QString &path);
 
 // makePrivateFolder(path), and beneath it every folder and file tightened too (links are
