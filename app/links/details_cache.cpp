@@ -1,6 +1,6 @@
 #include "links/details_cache.h"
 
-#include "core/atomic_file.h"
+#include "core/private_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,7 +81,7 @@ bool DetailsCache::save(const QHash<QString, LinkDetails> &details) const
                                              {u"author"_s, it->author},
                                              {u"picture"_s, !it->thumbnail.isEmpty()}});
     }
-    return writeFileAtomically(m_folder + u"/details.json"_s,
+    return writePrivateFile(m_folder + u"/details.json"_s,
                                QJsonDocument(entries).toJson(QJsonDocument::Compact));
 }
 

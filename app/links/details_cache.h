@@ -8,7 +8,8 @@
 // The details of links kept on disk between runs, in a folder of their own: details.json maps
 // each link to its title, its author and whether it has a picture, and pictures/ holds one PNG
 // per link, named after a hash of the link. A missing or unreadable file is an empty cache;
-// the file is always replaced atomically.
+// the file is always replaced atomically. Both, and the folder, are the user's alone
+// (core/private_files.h).
 class DetailsCache {
 public:
     // A larger details file is not one the app wrote: it is not read.

@@ -1,6 +1,6 @@
 #include "links/thumbnail_file.h"
 
-#include "core/atomic_file.h"
+#include "core/private_files.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -32,5 +32,5 @@ bool writeThumbnail(const QByteArray &bytes, QSize size, const QString &path)
     QByteArray png;
     QBuffer out(&png);
     return out.open(QIODevice::WriteOnly) && picture.save(&out, "PNG")
-           && writeFileAtomically(path, png);
+           && writePrivateFile(path, png);
 }

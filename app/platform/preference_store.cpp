@@ -1,6 +1,6 @@
 #include "platform/preference_store.h"
 
-#include "core/atomic_file.h"
+#include "core/private_files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,7 +32,7 @@ QString asideName(const QString &path)
 QString writeFile(const QString &path, const QByteArray &contents)
 {
     QString error;
-    writeFileAtomically(path, contents, &error);
+    writePrivateFile(path, contents, &error);
     return error;
 }
 
@@ -82,6 +82,9 @@ void PreferenceStore::open()
 
     const QString aside = asideName(m_filePath);
     if (QFile::rename(m_filePath, aside)) {
+        // It holds what the file held, and keeps the file's mode, which may be an earlier
+        // version's.
+        makePrivateFile(aside);
         qWarning().noquote() << u"quillmoor: preferences: %1 could not be read (%2); "
                                                "kept it as %3 and started from defaults"_s
                                     .arg(m_filePath, problem, aside);

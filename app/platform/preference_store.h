@@ -10,7 +10,8 @@
 // The app's persistent key-value store: one JSON object in one file, loaded whole by open().
 // Reads answer from memory. Writes change memory at once and reach the disk shortly after, off
 // the UI thread, several writes in a row going out as one; the file is always replaced
-// atomically, so an interrupted or failed write leaves the previous file. A write that fails
+// atomically, so an interrupted or failed write leaves the previous file, and only the user
+// may read it (core/private_files.h), as the copy of an unreadable one. A write that fails
 // loses nothing in memory: the next change writes everything again, and writeError() says why
 // the disk did not take it until a write succeeds. Pending writes go out at application quit
 // and when the store is destroyed.

@@ -1,12 +1,12 @@
 #include "platform/window_memory.h"
 
+#include "core/private_files.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QScreen>
 #include <optional>
 
@@ -148,14 +148,10 @@ void WindowMemory::follow()
 void WindowMemory::save()
 {
     m_pending.stop();
-    QDir().mkpath(QFileInfo(m_filePath).path());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     QJsonObject placement = objectOf(m_normal);
     placement.insert(u"maximized"_s, m_maximized);
     if (m_pip)
         placement.insert(u"pip"_s, objectOf(*m_pip));
-    file.write(QJsonDocument(placement).toJson());
-    file.commit();
+    // A window that comes back centred is all a failed write costs.
+    writePrivateFile(m_filePath, QJsonDocument(placement).toJson());
 }

@@ -10,8 +10,8 @@
 
 // The main window's size, position and maximised state, given back at the next start, and where
 // the user left the window as a picture-in-picture player. Kept as
-// state, not as a preference: one JSON file under $XDG_STATE_HOME, replaced atomically shortly
-// after each change. A position that no screen shows any more is dropped for the centre of
+// state, not as a preference: one JSON file under $XDG_STATE_HOME, the user's alone, replaced
+// atomically shortly after each change. A position that no screen shows any more is dropped for the centre of
 // the primary screen; a missing or unreadable file means a first start: a size that fits the
 // primary screen, centred.
 class WindowMemory : public QObject {

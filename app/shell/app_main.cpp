@@ -1,15 +1,17 @@
 #include "shell/app_main.h"
 
 #include "core/build_settings.h"
+#include "core/private_files.h"
 #include "core/termination_signals.h"
+#include "links/details_cache.h"
 #include "platform/preference_store.h"
 #include "platform/single_instance.h"
+#include "platform/window_memory.h"
 #include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -27,10 +29,17 @@ namespace {
 // prints one line naming it and the app starts without it; its calls then fail where made.
 void registerPlatformServices()
 {
-    const auto folderProblem = [](const QString &folder) {
-        if (folder.isEmpty())
-            return u"no folder for it on this system"_s;
-        return QDir().mkpath(folder) ? QString() : u"%1 cannot be made"_s.arg(folder);
+    // The app's folders are made when missing and closed to other users, with what an earlier
+    // version left in them, before anything is read from them or written.
+    const auto folderProblem = [](const QStringList &folders) {
+        QStringList problems;
+        for (const QString &folder : folders) {
+            if (folder.isEmpty())
+                problems.append(u"no folder for it on this system"_s);
+            else if (const QString problem = makePrivateTree(folder); !problem.isEmpty())
+                problems.append(problem);
+        }
+        return problems.join(u"; "_s);
     };
     const std::pair<const char *, std::function<QString()>> services[] = {
         {"local notifications",
@@ -39,9 +48,13 @@ void registerPlatformServices()
              return bus.isConnected() ? QString() : bus.lastError().message();
          }},
         {"file-system locations",
-         [&] { return folderProblem(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }},
+         [&] {
+             return folderProblem({QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                   QFileInfo(WindowMemory::defaultPath()).path(),
+                                   DetailsCache::defaultFolder()});
+         }},
         {"preference store",
-         [&] { return folderProblem(QFileInfo(PreferenceStore::defaultPath()).path()); }},
+         [&] { return folderProblem({QFileInfo(PreferenceStore::defaultPath()).path()}); }},
         {"external URL opener",
          [] {
 #ifdef Q_OS_LINUX
