@@ -343,8 +343,10 @@ void TestNotify::clickRunsTapHandler()
     auto notify = makeNotify(at("2025-01-05T17:59:59.800+01:00"));
     int taps = 0;
     QString token;
-    notify->onNotificationTap = [&](const QString &activationToken) {
+    int tapped = 0;
+    notify->onNotificationTap = [&](int id, const QString &activationToken) {
         ++taps;
+        tapped = id;
         token = activationToken;
     };
     if (reminder)
@@ -360,6 +362,7 @@ void TestNotify::clickRunsTapHandler()
     m_server->click(id);
     QTRY_COMPARE(taps, 1);
     QCOMPARE(token, u"token-%1"_s.arg(id));  // the server's token for the click goes along
+    QCOMPARE(tapped, reminder ? Notify::weeklyId : Notify::pausedId);
     settle();
     QCOMPARE(taps, 1);
 }
@@ -401,7 +404,7 @@ void TestNotify::serverStartedLaterIsFoundByNextCall()
     m_server.reset();
     auto notify = makeNotify(at("2025-01-02T10:00:00+01:00"));
     int taps = 0;
-    notify->onNotificationTap = [&taps](const QString &) { ++taps; };
+    notify->onNotificationTap = [&taps](int, const QString &) { ++taps; };
     QCoro::waitFor(notify->pausedNow(u"Paused"_s, u"A video waits"_s));
     QCOMPARE(QCoro::waitFor(notify->requestPermission()), false);
 

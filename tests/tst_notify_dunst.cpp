@@ -122,7 +122,7 @@ void TestNotifyDunst::pausedNoticeIsPostedReplacedAndClosed()
 void TestNotifyDunst::clickOnNoticeRunsTapHandler()
 {
     int taps = 0;
-    m_notify->onNotificationTap = [&taps](const QString &) { ++taps; };
+    m_notify->onNotificationTap = [&taps](int, const QString &) { ++taps; };
     QCoro::waitFor(m_notify->pausedNow(u"Playback paused"_s, u"Tap to resume"_s));
     QTRY_COMPARE(dunstCount(u"displayed"_s), 1);
 

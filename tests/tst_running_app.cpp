@@ -315,7 +315,7 @@ void TestRunningApp::onePlayerAtATime_data()
     QTest::newRow("the queue screen's Play queue") << Router::Route::Queue
         << Way([](RunningApp &app, const QString &) { click(app, u"playQueueButton"_s); }) << true;
     QTest::newRow("a tap on the paused notice") << Router::Route::History
-        << Way([](RunningApp &, const QString &) { Notify::instance().onNotificationTap({}); })
+        << Way([](RunningApp &, const QString &) { Notify::instance().onNotificationTap(Notify::pausedId, {}); })
         << true;
     QTest::newRow("a tap on another link in the queue") << Router::Route::Queue
         << Way([](RunningApp &app, const QString &) { click(app, u"queueRow1"_s); }) << false;

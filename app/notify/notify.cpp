@@ -127,9 +127,9 @@ void Notify::endTurn()
 
 void Notify::onClicked(uint serverId, const QString &activationToken)
 {
-    const bool ours = m_serverIds.key(serverId) != 0;
-    if (ours && onNotificationTap)
-        onNotificationTap(activationToken);
+    const int id = m_serverIds.key(serverId);
+    if (id != 0 && onNotificationTap)
+        onNotificationTap(id, activationToken);
 }
 
 void Notify::onClosed(uint serverId)

@@ -52,9 +52,9 @@ public:
     // When the Sunday reminder is next posted; nothing when it is off.
     std::optional<QDateTime> weeklyDue() const { return m_weekly.next(); }
 
-    // Run when the user clicks a notification of the app, with the activation token the
-    // server gave for the click (empty when none).
-    std::function<void(const QString &activationToken)> onNotificationTap;
+    // Run when the user clicks a notification of the app (pausedId or weeklyId), with the
+    // activation token the server gave for the click (empty when none).
+    std::function<void(int id, const QString &activationToken)> onNotificationTap;
 
 signals:
     // The turn of takeTurn() is free again.

@@ -47,8 +47,14 @@ void Lifecycle::windowVisibilityChanged()
 {
     const bool hidden = !m_window || m_window->visibility() == QWindow::Minimized
                         || m_window->visibility() == QWindow::Hidden;
-    if (hidden)
+    if (hidden) {
         pause();
+    } else if (m_paused && !m_hiddenByExposure) {
+        // Restored without the focus (a window manager that keeps it elsewhere): back from the
+        // background all the same.
+        m_paused = false;
+        emit changed(State::resumed);
+    }
 }
 
 void Lifecycle::exposureChanged()

@@ -7,8 +7,8 @@
 #include <chrono>
 
 // The application's lifecycle as the app reacts to it: "resumed" when the application becomes
-// active again (or, on Wayland, a hidden window shows again), "paused" when the main window is
-// minimised or hidden, "inactive" when it only loses the focus.
+// active again or its hidden window shows again (with the focus or not), "paused" when the
+// main window is minimised or hidden, "inactive" when it only loses the focus.
 //
 // X11 says when a window is minimised. Wayland does not (xdg-shell has no such state): there a
 // compositor stops asking a window it does not show to draw (minimised, on a hidden workspace,

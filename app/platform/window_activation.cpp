@@ -1,5 +1,8 @@
 #include "platform/window_activation.h"
 
+#include "core/build_settings.h"
+#include "platform/wayland_activation.h"
+
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QWindow>
@@ -7,7 +10,12 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace std::chrono_literals;
+
 namespace {
+
+// A compositor answers at once; one that does not must not hold the window.
+constexpr auto ownTokenPatience = 500ms;
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
@@ -94,9 +102,15 @@ void activateWindow(QWindow &window, const ActivationToken &token)
 {
     if (!token.startupId.isEmpty() && activateOnX11(window, token.startupId))
         return;
-    // Qt's Wayland activation takes the token from the environment, and clears it there.
-    if (!token.xdgToken.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland"))
-        qputenv("XDG_ACTIVATION_TOKEN", token.xdgToken.toUtf8());
+    // Qt's Wayland activation takes the token from the environment, and clears it there. Qt
+    // asks for a token of its own only for a window that has the focus already.
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        const QString xdgToken = !token.xdgToken.isEmpty() || window.isActive()
+            ? token.xdgToken
+            : ownActivationToken(QString::fromLatin1(appId), ownTokenPatience);
+        if (!xdgToken.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", xdgToken.toUtf8());
+    }
     window.requestActivate();
 }
 

@@ -88,11 +88,14 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
         }
     });
     const QPointer<QuillmoorApp> self(this);
-    m_notify.onNotificationTap = [self](const QString &activationToken) {
+    // The paused notice says a click resumes the video: it does, in the window brought back.
+    m_notify.onNotificationTap = [self](int id, const QString &activationToken) {
         if (!self)
             return;
         self->bringWindowForward(desktopActivationToken(activationToken));
         self->m_router.showPlayer();
+        if (PlayerState *player = self->player(); player && id == Notify::pausedId)
+            player->play();
     };
     m_bridge.onRoute = [self](const QString &path) {
         if (self)

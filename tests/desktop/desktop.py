@@ -293,6 +293,22 @@ class App:
         else:
             run("xdotool", "windowminimize", "--sync", self.window())
 
+    def hide(self):
+        """Out of sight: minimised on X11; on Wayland, moved to a workspace that is not shown
+        (a compositor may bring a window back from there, never from sway's scratchpad)."""
+        if WAYLAND:
+            run("swaymsg", f"[pid={self.process.pid}] move container to workspace hidden")
+        else:
+            self.minimise()
+
+    def shown(self):
+        """Whether the desktop shows the window."""
+        if WAYLAND:
+            node = self.window()
+            return bool(node and node.get("visible"))
+        return self.window() is not None and "_NET_WM_STATE_HIDDEN" not in run(
+            "xprop", "-id", self.window(), "_NET_WM_STATE", check=False)
+
     def restore(self):
         if WAYLAND:
             run("swaymsg", f"[pid={self.process.pid}] scratchpad show")
