@@ -470,12 +470,15 @@ def drag(start, end, steps=20):
 
 # --- what the screen shows ----------------------------------------------------------------------
 
-def screenshot(name=None):
-    """A picture of the whole screen (a PIL image); kept under the screenshots folder as `name`."""
+def screenshot(name=None, window=None):
+    """A picture of the screen (a PIL image) in the coordinates `extents` gives: the whole
+    screen on X11; on Wayland, the sway window `window` (App.window()) when given. Kept under the
+    screenshots folder as `name`."""
     from PIL import Image, ImageGrab
     if WAYLAND:
         path = os.path.join(ROOT, "grim.png")
-        run("grim", path)
+        box = window and window["rect"]
+        run("grim", *(["-g", f"{box['x']},{box['y']} {box['width']}x{box['height']}"] if box else []), path)
         image = Image.open(path).convert("RGB")
     else:
         image = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")

@@ -5,7 +5,7 @@ playing on every way out."""
 import re
 import unittest
 
-from desktop import (DesktopTest, busy_machine, centre, click, close_to, extents, keys,
+from desktop import (WAYLAND, DesktopTest, busy_machine, centre, click, close_to, extents, keys,
                      playerctl, screenshot, wait_until)
 
 CLIP = "clip-sound-60s.webm"
@@ -41,7 +41,7 @@ class FirstStart(DesktopTest):
         _, home_y, _, home_height = extents(app.node("push button", "Home"))
         room_width, room_height = right - left, title_y - (home_y + home_height)
         expected = min(room_width, room_height * 16 / 9)
-        image = screenshot()
+        image = screenshot(window=app.window())
         row = home_y + home_height + room_height // 2
         video = [x for x in range(left, right) if close_to(image.getpixel((x, row)), CLIP_COLOUR)
                  or image.getpixel((x, row)) == (0, 0, 0)]
@@ -59,7 +59,8 @@ class FirstStart(DesktopTest):
         self.assert_whole(app, started)
 
         # Home, then the same link handed over by a later start: the same screen, laid out alike.
-        click(*centre(app.node("push button", "Home")))
+        app.focus()
+        keys("alt+Left")
         wait_until(lambda: playerctl("status") == "Stopped", 10, "leaving to end playing")
         self.assertEqual(app.later_start(clip)[0], 0)
         wait_until(lambda: playerctl("status") == "Playing", 30, "the clip playing again")
@@ -70,9 +71,10 @@ class FirstStart(DesktopTest):
         ways = {
             "Alt+Left": lambda app: keys("alt+Left"),
             "Esc": lambda app: keys("Escape"),
-            "the Home link": lambda app: click(*centre(app.node("push button", "Home"))),
             "MPRIS Stop": lambda app: playerctl("stop"),
         }
+        if not WAYLAND:  # no pointer to drive there
+            ways["the Home link"] = lambda app: click(*centre(app.node("push button", "Home")))
         for way, leave in ways.items():
             with self.subTest(way=way):
                 app = self.start(self.media.url(CLIP))
