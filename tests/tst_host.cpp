@@ -1,3 +1,4 @@
+#include "core/build_settings.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -33,6 +35,9 @@ private slots:
     void floodedInstanceStaysReachable();
     void startsOverAnUnreadablePreferenceFile();
     void laterStartBringsTheWindowToTheFront();
+    void versionNamesTheWebEngine_data();
+    void versionNamesTheWebEngine();
+    void rootWithTheSandboxOnIsToldHowToRun();
 
 private:
     // Starts the first instance; true once its door for later starts is open.
@@ -125,6 +130,45 @@ int TestHost::startAgain(const QStringList &arguments, QByteArray *errors)
     if (errors)
         *errors = later.readAllStandardError();
     return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -1;
+}
+
+void TestHost::versionNamesTheWebEngine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--version") << QStringList{u"--version"_s};
+    // Left to the app with the rest, which reads it once the application object exists.
+    QTest::newRow("with a GUI application's option") << QStringList{u"-platform"_s, u"offscreen"_s, u"--version"_s};
+}
+
+// The version names the web engine the player runs on, and how far its security fixes go.
+void TestHost::versionNamesTheWebEngine()
+{
+    QFETCH(QStringList, arguments);
+    static const QRegularExpression expected(
+        u"^quillmoor %1 \\(web engine: Chromium [0-9.]+, security patches to [0-9.]+\\)$"_s
+            .arg(QRegularExpression::escape(QString::fromLatin1(appVersion))));
+    const QString printed = command(program(), arguments);
+    QVERIFY2(expected.match(printed).hasMatch(), qPrintable(printed));
+}
+
+// As root, where the web engine refuses its sandbox, the program says so and how to run it,
+// instead of ending without a window.
+void TestHost::rootWithTheSandboxOnIsToldHowToRun()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root meets the web engine's refusal");
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
+    first.setProcessEnvironment(environment);
+    first.start(program(), {});
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 1);
+    const QString told = QString::fromUtf8(first.readAllStandardError());
+    QVERIFY2(told.contains(u"not run as root with its sandbox on"_s)
+                 && told.contains(u"QTWEBENGINE_DISABLE_SANDBOX=1"_s),
+             qPrintable(told));
+    QVERIFY(!QFile::exists(runtimeSocket()));
 }
 
 void TestHost::secondStartHandsItsLinkOver_data()

@@ -6,7 +6,9 @@
 #include "screens/settings_state.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -136,6 +138,14 @@ void TestSettingsState::versionLine()
 {
     QCOMPARE(SettingsState::versionLine(), u"Quillmoor "_s + QString::fromLatin1(appVersion) + u" · Ostrafell"_s);
     QVERIFY(!QString::fromLatin1(appVersion).isEmpty());
+    // The web engine's versions, in the language shown.
+    const QString chromium = QString::fromLatin1(qWebEngineChromiumVersion());
+    const QString patches = QString::fromLatin1(qWebEngineChromiumSecurityPatchVersion());
+    QCOMPARE(m_settings->engineLine(), u"Web engine: Chromium %1, security patches to %2"_s.arg(chromium, patches));
+    QSignalSpy changed(m_settings.get(), &SettingsState::engineLineChanged);
+    m_fresh->state.langProvider().set(u"fr"_s);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m_settings->engineLine(), u"Moteur web : Chromium %1, correctifs de sécurité jusqu'à %2"_s.arg(chromium, patches));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsState)

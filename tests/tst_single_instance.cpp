@@ -876,7 +876,8 @@ void TestSingleInstance::commandLineLeftToTheApp()
     QFETCH(bool, read);
     MainArguments main(arguments);
 
-    const std::optional<LaunchRequest> request = readCommandLine(main.argc, main.argv());
+    const std::optional<LaunchRequest> request =
+        readCommandLine(main.argc, main.argv(), [] { return QString(); });
 
     QCOMPARE(request.has_value(), read);
     if (read)

@@ -77,12 +77,15 @@ QStringList handOverArguments(int argc, char *argv[])
     return arguments;
 }
 
-std::optional<LaunchRequest> readCommandLine(int &argc, char *argv[])
+std::optional<LaunchRequest> readCommandLine(int &argc, char *argv[],
+                                             const std::function<QString()> &version)
 {
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(argumentsOf(argc, argv)))
         return std::nullopt;
+    if (parser.isSet(u"version"_s))
+        QCoreApplication::setApplicationVersion(version());
     if (parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s) || parser.isSet(u"version"_s)) {
         // The help's usage line names the program as the application object read it.
         const QCoreApplication application(argc, argv);

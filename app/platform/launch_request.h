@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QCoreApplication;
@@ -42,8 +43,10 @@ QStringList handOverArguments(int argc, char *argv[]);
 // at once: the process prints and exits. Otherwise what the command line asks for, or nothing
 // when it holds an option this parser does not know, such as a GUI application's own
 // (-platform, say): that is then left to processCommandLine once the application object has
-// taken its own options out. The application's name and version must be set before.
-std::optional<LaunchRequest> readCommandLine(int &argc, char *argv[]);
+// taken its own options out. The application's name must be set before; --version prints
+// what `version` gives, asked only then.
+std::optional<LaunchRequest> readCommandLine(int &argc, char *argv[],
+                                             const std::function<QString()> &version);
 
 // This process's own command line. --help and --version print and exit, and so does an
 // unknown option, with an error, as any program does.

@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWebEngineProfile>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <QQuickWindow>
 #include <utility>
 
@@ -37,6 +38,12 @@ QByteArrayList withFeatureOff(QByteArrayList flags, const QByteArray &feature)
 }
 
 } // namespace
+
+WebEngineVersion webEngineVersion()
+{
+    return {QString::fromLatin1(qWebEngineChromiumVersion()),
+            QString::fromLatin1(qWebEngineChromiumSecurityPatchVersion())};
+}
 
 void configureWebEngine()
 {

@@ -16,6 +16,14 @@ class QQuickWindow;
 // menu and playerctl may pick instead.
 void configureWebEngine();
 
+// The Chromium the web engine is built on and the Chromium release whose security fixes it
+// carries, as the engine says: "102.0.5005.177" and "108.0.5359.94". Asking starts nothing.
+struct WebEngineVersion {
+    QString chromium;
+    QString securityPatches;
+};
+WebEngineVersion webEngineVersion();
+
 // Readies the web engine before the first player needs it, so that the first Play waits for
 // nothing that the later ones don't. The engine's own start holds the UI thread while its
 // helper processes start; a run's first page then starts a renderer, readies the drawing of

@@ -121,4 +121,13 @@ ScreenPage {
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
     }
+    Label {
+        objectName: "engineLine"
+        text: screen.settings.engineLine
+        color: Theme.muted
+        font.pixelSize: Theme.smallText
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
 }

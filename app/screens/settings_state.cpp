@@ -2,6 +2,7 @@
 
 #include "core/build_settings.h"
 #include "notify/notify.h"
+#include "player/web_engine_warm_up.h"
 #include "state/details_notifier.h"
 #include "state/state.h"
 #include "state/string_table.h"
@@ -13,12 +14,21 @@ SettingsState::SettingsState(StateContainer &state, Notify &notify, QUrl website
     : QObject(parent), m_state(state), m_notify(notify), m_website(std::move(website)),
       m_opener(std::move(opener))
 {
+    connect(&state.tProvider(), &Translator::changed, this, &SettingsState::engineLineChanged);
 }
 
 QString SettingsState::versionLine()
 {
     return u"Quillmoor "_s + QString::fromLatin1(appVersion)
            + u" · Ostrafell"_s;
+}
+
+QString SettingsState::engineLine() const
+{
+    const WebEngineVersion engine = webEngineVersion();
+    return m_state.tProvider().value()(u"engineVersion"_s)
+        .replace(u"{chromium}"_s, engine.chromium)
+        .replace(u"{patches}"_s, engine.securityPatches);
 }
 
 QCoro::Task<> SettingsState::changeWeekly(bool enabled)

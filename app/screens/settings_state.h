@@ -17,6 +17,8 @@ class SettingsState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for each settings screen")
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    // "Web engine: Chromium <version>, security patches to <version>", in the language shown.
+    Q_PROPERTY(QString engineLine READ engineLine NOTIFY engineLineChanged)
 
 public:
     SettingsState(StateContainer &state, Notify &notify, QUrl website, UrlOpener opener,
@@ -24,6 +26,7 @@ public:
 
     // "Quillmoor <version> · Ostrafell".
     static QString versionLine();
+    QString engineLine() const;
 
     // Turning the reminder on first asks for permission (the switch flips once answered);
     // either way the choice is stored, then the reminder cancelled and, when on, scheduled.
@@ -34,6 +37,9 @@ public:
     Q_INVOKABLE void setLang(const QString &code);
     // Opens the website with `path` appended ("", "/privacy", "/terms").
     Q_INVOKABLE void openPage(const QString &path) const;
+
+signals:
+    void engineLineChanged();
 
 private:
     StateContainer &m_state;

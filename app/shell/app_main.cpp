@@ -7,6 +7,7 @@
 #include "platform/preference_store.h"
 #include "platform/single_instance.h"
 #include "platform/window_memory.h"
+#include "player/web_engine_warm_up.h"
 #include "shell/quillmoor_app.h"
 #include "shell/running_app.h"
 
@@ -17,6 +18,8 @@
 #include <QStandardPaths>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,14 +73,46 @@ void registerPlatformServices()
     }
 }
 
+// Why the app will not start as root, where the web engine refuses to run its sandbox (and
+// would end the app without a window); nothing when it may start. The app never turns the
+// sandbox off itself.
+QString sandboxRefusal()
+{
+    const bool sandboxOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox");
+    if (::geteuid() != 0 || sandboxOff)
+        return {};
+    return u"the web engine that plays videos will not run as root with its sandbox on, and the "
+           "sandbox is what keeps the pages it shows away from the system. Start Quillmoor as "
+           "your own user, not as root; or, as root and knowing that the sandbox is then off, "
+           "with QTWEBENGINE_DISABLE_SANDBOX=1 quillmoor"_s;
+}
+
 } // namespace
+
+const char *quillmoorVersion()
+{
+    static const QByteArray version = [] {
+        const WebEngineVersion engine = webEngineVersion();
+        return u"%1 (web engine: Chromium %2, security patches to %3)"_s
+            .arg(QString::fromLatin1(appVersion), engine.chromium, engine.securityPatches)
+            .toUtf8();
+    }();
+    return version.constData();
+}
 
 int quillmoorRun(int argc, char *argv[], ProgramStart *start)
 {
+    if (const QString refusal = sandboxRefusal(); !refusal.isEmpty()) {
+        std::fprintf(stderr, "quillmoor: %s\n", qPrintable(refusal));
+        return 1;
+    }
     // The embedded web view: it must share the GL context before the application exists. The
     // web engine itself starts only when the first player is shown.
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
+    // For a --version that the program left to the app with the rest of its command line.
+    QGuiApplication::setApplicationVersion(QString::fromUtf8(quillmoorVersion()));
     // No application display name: Qt would add it to every window title that does not end
     // with it, and the mini player's title must stay exactly what compositor rules match. The
     // app sets its titles itself (see QuillmoorApp::windowTitle).

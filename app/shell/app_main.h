@@ -19,3 +19,10 @@ struct ProgramStart {
 extern "C" Q_DECL_EXPORT int quillmoorRun(int argc, char *argv[], ProgramStart *start);
 using QuillmoorRun = decltype(&quillmoorRun);
 inline constexpr char quillmoorRunName[] = "quillmoorRun";
+
+// The app's version and the web engine's under it, as `quillmoor --version` prints it: "0.1.0
+// (web engine: Chromium 102.0.5005.177, security patches to 108.0.5359.94)". Valid for the
+// process's life; it needs no application object.
+extern "C" Q_DECL_EXPORT const char *quillmoorVersion();
+using QuillmoorVersion = decltype(&quillmoorVersion);
+inline constexpr char quillmoorVersionName[] = "quillmoorVersion";

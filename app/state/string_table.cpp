@@ -246,6 +246,9 @@ constexpr Entry table[] = {
      u"Quitter Quillmoor"},
     {u"close", u"Close",
      u"Fermer"},
+    // The settings' About: "{chromium}" and "{patches}" are Chromium version numbers.
+    {u"engineVersion", u"Web engine: Chromium {chromium}, security patches to {patches}",
+     u"Moteur web : Chromium {chromium}, correctifs de sécurité jusqu'à {patches}"},
     // Titles and pictures of videos; "{title}" in pausedTitleVideo is replaced by its caller.
     {u"detailsSetting", u"Show titles and pictures",
      u"Afficher les titres et les images"},
