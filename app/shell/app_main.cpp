@@ -19,6 +19,8 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <csignal>
 #include <cstdio>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
 #include <memory>
@@ -73,14 +75,31 @@ void registerPlatformServices()
     }
 }
 
+bool sandboxTurnedOff()
+{
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox");
+}
+
+// Whether this process may make a user namespace, which the web engine's sandbox puts each of
+// its page processes in: asked of a child that tries and ends at once. A chroot, some hardened
+// kernels and some containers refuse them.
+bool userNamespacesAvailable()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
 // Why the app will not start as root, where the web engine refuses to run its sandbox (and
 // would end the app without a window); nothing when it may start. The app never turns the
 // sandbox off itself.
 QString sandboxRefusal()
 {
-    const bool sandboxOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
-        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox");
-    if (::geteuid() != 0 || sandboxOff)
+    if (::geteuid() != 0 || sandboxTurnedOff())
         return {};
     return u"the web engine that plays videos will not run as root with its sandbox on, and the "
            "sandbox is what keeps the pages it shows away from the system. Start Quillmoor as "
@@ -106,6 +125,11 @@ int quillmoorRun(int argc, char *argv[], ProgramStart *start)
     if (const QString refusal = sandboxRefusal(); !refusal.isEmpty()) {
         std::fprintf(stderr, "quillmoor: %s\n", qPrintable(refusal));
         return 1;
+    }
+    if (!sandboxTurnedOff() && !userNamespacesAvailable()) {
+        std::fputs("quillmoor: user namespaces are not available here: the web engine's sandbox "
+                   "runs with its seccomp layer only\n",
+                   stderr);
     }
     // The embedded web view: it must share the GL context before the application exists. The
     // web engine itself starts only when the first player is shown.
