@@ -1,8 +1,10 @@
 #include "platform/preference_store.h"
+#include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/state.h"
 #include "support/scratch_store.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,7 +52,8 @@ void TestQueue::init()
 void TestQueue::freshInstallIsEmpty()
 {
     auto store = m_store->open();
-    QueueNotifier queue(*store);
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
     QCOMPARE(queue.value().items, QStringList());
     QCOMPARE(queue.value().index, -1);
     QCOMPARE(queue.value().current(), std::nullopt);
@@ -107,7 +110,8 @@ void TestQueue::loadsWhatIsValid()
     stored.close();
 
     auto store = m_store->open();
-    QueueNotifier queue(*store);
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
     QCOMPARE(queue.value().items, links(items));
     QCOMPARE(queue.value().index, index);
     QCOMPARE(queue.value().current(),
@@ -197,14 +201,14 @@ void TestQueue::operations()
     auto store = m_store->open();
     store->setStringList(PrefKey::queue, links(before));
     store->setInteger(PrefKey::queueIndex, beforeIndex);
-    QueueNotifier queue(*store);
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
+    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(&queue, &QueueNotifier::changed);
-    const QueueState snapshot = queue.value();
 
     QCOMPARE(operation(queue), result);
     QCOMPARE(queue.value().items, links(after));
     QCOMPARE(queue.value().index, afterIndex);
-    QCOMPARE(snapshot.items, links(before)); // published snapshots never change
     if (result) {
         QCOMPARE(changed.count(), 1);
         QCOMPARE(store->stringList(PrefKey::queue), links(after));

@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 QueueScreenState::QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                                    ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver),
-      m_links(state.queueProvider(), state.detailsProvider())
+    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver)
 {
 }
 

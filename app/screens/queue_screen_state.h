@@ -1,7 +1,6 @@
 #pragma once
 
 #include "screens/link_field_state.h"
-#include "state/queue_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
@@ -19,14 +18,12 @@ class QueueScreenState : public LinkFieldState {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for each queue screen")
     Q_PROPERTY(int capacity READ capacity CONSTANT)
-    Q_PROPERTY(QueueModel *links READ links CONSTANT)
 
 public:
     QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                      ResolveClient &resolver, QObject *parent = nullptr);
 
     static int capacity();
-    QueueModel *links() { return &m_links; }
 
     // Return in the field and the add button: resolve the field's links one after another and
     // append the recognised ones to the queue until it is full.
@@ -50,5 +47,4 @@ private:
     StateContainer &m_state;
     Router &m_router;
     ResolveClient &m_resolver;
-    QueueModel m_links;
 };

@@ -33,7 +33,6 @@ class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
-class QueueModel;
 class QueueNotifier;
 class QueueScreenState;
 class SettingsState;

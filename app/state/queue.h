@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "state/link_list_model.h"
+
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -21,14 +22,14 @@ struct QueueState {
     bool operator==(const QueueState &) const = default;
 };
 
-// The persistent play queue of at most ten links. Every change publishes a new snapshot and
-// stores both the list and the position.
-class QueueNotifier : public QObject {
+// The persistent play queue of at most ten links, and the list model its views show: every
+// change is told to them as the rows it moves, adds or removes, then as `changed`, and both
+// the list and the position are stored.
+class QueueNotifier : public LinkListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The queue is owned by the application")
     Q_PROPERTY(QStringList items READ items NOTIFY changed)
-    Q_PROPERTY(int index READ index NOTIFY changed)
     Q_PROPERTY(QString current READ currentText NOTIFY changed)  // "" when there is none
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
     Q_PROPERTY(int left READ left NOTIFY changed)
@@ -38,14 +39,16 @@ public:
 
     // Loads the stored queue: its first ten links, and the stored position when it is one of
     // theirs; any other stored position (negative, past the end, not a whole number) is none.
-    explicit QueueNotifier(PreferenceStore &prefs, QObject *parent = nullptr);
+    QueueNotifier(PreferenceStore &prefs, DetailsNotifier &details, QObject *parent = nullptr);
 
-    const QueueState &value() const { return m_value; }
-    QStringList items() const { return m_value.items; }
-    int index() const { return m_value.index; }
-    QString currentText() const { return m_value.current().value_or(QString()); }
-    bool hasCurrent() const { return m_value.current().has_value(); }
-    int left() const { return m_value.left(); }
+    QueueState value() const { return {links(), currentRow()}; }
+    QStringList items() const { return links(); }
+    // The current position; index(row) is still the model's index of a row.
+    int index() const { return currentRow(); }
+    using LinkListModel::index;
+    QString currentText() const { return value().current().value_or(QString()); }
+    bool hasCurrent() const { return value().current().has_value(); }
+    int left() const { return value().left(); }
 
     // Appends a link; refused (false) when the queue is full. Adding to an empty queue makes
     // the link current.
@@ -68,8 +71,11 @@ signals:
     void changed();
 
 private:
-    void commit(QStringList items, int wantedIndex);
+    // Makes the entry at `wantedIndex` current (clamped, none in an empty queue), then
+    // publishes.
+    void commit(int wantedIndex);
+    // Tells the change and stores the queue.
+    void publish();
 
     PreferenceStore &m_prefs;
-    QueueState m_value;
 };
