@@ -52,6 +52,8 @@ private:
     // Presses the handle of a row, moves it by `dy` in steps until the row is dragged, then
     // by `back` towards where it started, and releases it.
     void dragRow(int position, int dy, int back = 0);
+    // Where each row's card shows, top to bottom by position: its top in the window.
+    QList<qreal> shownTops();
     QueueNotifier &queue() { return m_harness->state.queueProvider(); }
     bool isShown(const QString &objectName) const
     {
@@ -114,6 +116,14 @@ void TestQueueScreen::dragRow(int position, int dy, int back)
         QTest::mouseMove(window, start + QPoint(0, dy - back * step / steps));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, dy - back));
     QTRY_VERIFY(!m_harness->find(u"queueList"_s)->property("dragging").toBool());
+}
+
+QList<qreal> TestQueueScreen::shownTops()
+{
+    QList<qreal> tops;
+    for (int position = 0; row(position); ++position)
+        tops.append(inRow(position, u"rowCard"_s)->mapToScene(QPointF()).y());
+    return tops;
 }
 
 void TestQueueScreen::emptyQueue()
@@ -239,12 +249,20 @@ void TestQueueScreen::tapPlaysThatRow()
 void TestQueueScreen::dragFirstRowToTheEnd()
 {
     openQueue({a, b, c}, 0);
+    const QList<qreal> places = shownTops();
     const int pitch = int(row(1)->y() - row(0)->y());
     dragRow(0, 2 * pitch + pitch / 3);
     QTRY_COMPARE(queue().items(), QStringList({b, c, a}));
     QCOMPARE(queue().index(), 2);  // the same entry plays
     QTRY_COMPARE(inRow(2, u"rowSubtitle"_s)->property("text").toString(), u"3. YouTube · playing"_s);
     QCOMPARE(m_harness->app.router()->stack().size(), 2);  // a drag is no tap
+    // Each row shows in the slot of its place: none stays shifted as the drag left it.
+    QTRY_COMPARE(shownTops(), places);
+
+    // And up again, the last row to the top.
+    dragRow(2, -2 * pitch - pitch / 3);
+    QTRY_COMPARE(queue().items(), QStringList({a, b, c}));
+    QTRY_COMPARE(shownTops(), places);
 }
 
 void TestQueueScreen::dropInPlaceChangesNothing()
