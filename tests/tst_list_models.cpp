@@ -105,6 +105,7 @@ void TestListModels::queueRows_data()
     QTest::addColumn<QStringList>("told");
     QTest::addColumn<int>("current");  // the row marked as playing after the change
 
+    using Keep = QueueNotifier::Keep;
     // The queue before each change: a b c d, "b" current.
     QTest::newRow("add") << QueueChange([](QueueNotifier &q) { q.add(u"e"_s); })
                          << QStringList{u"insert 4"_s} << 1;
@@ -134,6 +135,18 @@ void TestListModels::queueRows_data()
                                 << QStringList{u"reset"_s} << 0;
     QTest::newRow("clear") << QueueChange([](QueueNotifier &q) { q.clear(); })
                            << QStringList{u"remove 0-3"_s} << -1;
+    QTest::newRow("clear keeping the current")
+        << QueueChange([](QueueNotifier &q) { q.clear(Keep::current); })
+        << QStringList{u"remove 2-3"_s, u"remove 0"_s, u"data 0-0 position"_s} << 0;
+    QTest::newRow("clear, then undo")
+        << QueueChange([](QueueNotifier &q) { q.clear(); q.undoClear(); })
+        << QStringList{u"remove 0-3"_s, u"insert 0-3"_s, u"data 1-1 current"_s} << 1;
+    // The row that plays stays as it was, the others come back around it.
+    QTest::newRow("clear keeping the current, then undo")
+        << QueueChange([](QueueNotifier &q) { q.clear(Keep::current); q.undoClear(); })
+        << QStringList{u"remove 2-3"_s, u"remove 0"_s, u"data 0-0 position"_s, u"insert 0"_s,
+                       u"data 1-1 position"_s, u"insert 2-3"_s}
+        << 1;
 }
 
 void TestListModels::queueRows()

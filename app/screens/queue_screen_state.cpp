@@ -84,7 +84,9 @@ void QueueScreenState::move(int from, int to)
 
 void QueueScreenState::clearQueue()
 {
-    m_state.queueProvider().clear();
+    m_state.queueProvider().clear(m_state.playingProvider().value()
+                                      ? QueueNotifier::Keep::current
+                                      : QueueNotifier::Keep::nothing);
 }
 
 void QueueScreenState::playQueue()

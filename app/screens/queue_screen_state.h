@@ -36,6 +36,7 @@ public:
     Q_INVOKABLE void remove(int position);
     // A row dragged from `from` and dropped where it ends at `to`, counted without it.
     Q_INVOKABLE void move(int from, int to);
+    // Clear: every entry goes but the one that plays, when one does, which plays on.
     Q_INVOKABLE void clearQueue();
     // The player on the current entry, the queue as it is.
     Q_INVOKABLE void playQueue();

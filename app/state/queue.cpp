@@ -37,9 +37,18 @@ void QueueNotifier::commit(int wantedIndex)
 
 void QueueNotifier::publish()
 {
+    setBeforeClear(std::nullopt);
     emit changed();
     m_prefs.setStringList(PrefKey::queue, items());
     m_prefs.setInteger(PrefKey::queueIndex, index());
+}
+
+void QueueNotifier::setBeforeClear(std::optional<QueueState> queue)
+{
+    const bool could = canUndoClear();
+    m_beforeClear = std::move(queue);
+    if (canUndoClear() != could)
+        emit canUndoClearChanged();
 }
 
 bool QueueNotifier::add(const QString &link)
@@ -93,9 +102,38 @@ bool QueueNotifier::reorder(int from, int to)
     return true;
 }
 
-void QueueNotifier::clear()
+void QueueNotifier::clear(Keep keep)
 {
-    if (count() > 0)
+    const QueueState before = value();
+    const int kept = keep == Keep::current && before.current() ? before.index : -1;
+    if (kept >= 0) {
+        // The rows after the current one, then those before it.
+        if (kept + 1 < count())
+            removeLinks(kept + 1, count() - 1);
+        if (kept > 0)
+            removeLinks(0, kept - 1);
+    } else if (count() > 0) {
         removeLinks(0, count() - 1);
-    commit(-1);
+    }
+    commit(0);
+    if (before.items.size() > count())
+        setBeforeClear(before);
+}
+
+bool QueueNotifier::undoClear()
+{
+    if (!m_beforeClear)
+        return false;
+    const QueueState before = *m_beforeClear;
+    if (count() == 0) {
+        insertLinks(0, before.items);
+    } else {
+        // The entry kept stays where it is and the others come back around it.
+        insertLinks(0, before.items.first(before.index));
+        insertLinks(before.index + 1, before.items.sliced(before.index + 1));
+    }
+    // As it was, even a position the stored queue lacked.
+    setCurrentRow(before.index);
+    publish();
+    return true;
 }

@@ -33,9 +33,13 @@ class QueueNotifier : public LinkListModel {
     Q_PROPERTY(QString current READ currentText NOTIFY changed)  // "" when there is none
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
     Q_PROPERTY(int left READ left NOTIFY changed)
+    Q_PROPERTY(bool canUndoClear READ canUndoClear NOTIFY canUndoClearChanged)
 
 public:
     static constexpr int capacity = 10;
+
+    // What clear() keeps.
+    enum class Keep { nothing, current };
 
     // Loads the stored queue: its first ten links, and the stored position when it is one of
     // theirs; any other stored position (negative, past the end, not a whole number) is none.
@@ -65,10 +69,17 @@ public:
     // Moves the entry at `from` so that it ends at `to` (counted without the moved entry);
     // the current link stays current. False, and nothing changes, for positions outside.
     Q_INVOKABLE bool reorder(int from, int to);
-    Q_INVOKABLE void clear();
+    // Empties the queue, but for its current entry with Keep::current. What went can be put
+    // back by undoClear() until the queue changes again.
+    void clear(Keep keep = Keep::nothing);
+    // Puts back the queue as it was before the last clear(), its position too; false when it
+    // changed since (or nothing was cleared).
+    bool undoClear();
+    bool canUndoClear() const { return m_beforeClear.has_value(); }
 
 signals:
     void changed();
+    void canUndoClearChanged();
 
 private:
     // Makes the entry at `wantedIndex` current (clamped, none in an empty queue), then
@@ -76,6 +87,8 @@ private:
     void commit(int wantedIndex);
     // Tells the change and stores the queue.
     void publish();
+    void setBeforeClear(std::optional<QueueState> queue);
 
     PreferenceStore &m_prefs;
+    std::optional<QueueState> m_beforeClear;  // what the last clear() took, until a change
 };
