@@ -3,9 +3,8 @@
 #include "player/player_state.h"
 #include "shell/quillmoor_app.h"
 #include "state/details_notifier.h"
-#include "state/history_model.h"
+#include "state/first_rows_model.h"
 #include "state/queue.h"
-#include "state/queue_model.h"
 #include "state/router.h"
 #include "state/state.h"
 #include "support/app_harness.h"
@@ -278,7 +277,7 @@ void TestDetails::answers()
     world.standIn.answers.insert(link, answer);
     world.standIn.pictures.insert(u"p.png"_s, picture);
     world.queue().start({link, file, facebook});
-    QueueModel model(world.queue(), world.details());
+    QueueNotifier &model = world.queue();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     world.start();
@@ -306,8 +305,8 @@ void TestDetails::arrivalChangesOnlyItsRows()
     world.standIn.answers.insert(tikTok, walkAnswer());
     world.queue().start({youTube, facebook, tikTok, youTube});
     world.recent().add(tikTok);
-    QueueModel queue(world.queue(), world.details());
-    HistoryModel history(world.recent(), world.details(), 10);
+    QueueNotifier &queue = world.queue();
+    FirstRowsModel history(world.recent(), 10);
     QAbstractItemModelTester queueTester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester historyTester(&history, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy queueRows(&queue, &QAbstractItemModel::dataChanged);
@@ -348,13 +347,11 @@ void TestDetails::restartShowsTheCacheWithoutAsking()
 
     world.restart();
     QVERIFY(!world.store().busy());
-    QueueModel queue(world.queue(), world.details());
-    HistoryModel history(world.recent(), world.details(), 10);
-    const Rows rows(queue);
+    const Rows rows(world.queue());
     QCOMPARE(rows.titles, QStringList({u"Never Gonna Give You Up"_s, u"evening-walk.mp4"_s}));
     QCOMPARE(rows.authors, QStringList({u"Rick Astley"_s, QString()}));
     QVERIFY(keptPicture(rows.pictures.at(0)));
-    QCOMPARE(Rows(history).titles, QStringList{u"Evening walk"_s});
+    QCOMPARE(Rows(FirstRowsModel(world.recent(), 10)).titles, QStringList{u"Evening walk"_s});
     QCOMPARE(world.standIn.requests(), 3);
     // The details live in the cache: the preference file holds the lists, as it always did.
     QFile prefs(world.preferences());
@@ -475,23 +472,26 @@ void TestDetails::switchedOffAsksNothing()
     world.knowBoth(m_picture);
     world.details().setEnabled(false);
     world.queue().start({youTube, file});
-    QueueModel model(world.queue(), world.details());
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    {
+        QAbstractItemModelTester tester(&world.queue(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
 
-    // Off, the rows show links as they always did, and links that arrive are not asked about.
-    world.start();
-    world.queue().add(tikTok);
-    world.recent().add(youTube);
-    QVERIFY(!world.store().busy());
-    QCOMPARE(Rows(model).titles, QStringList(3));
-    QCOMPARE(Rows(model).bylines, QStringList({u"YouTube"_s, u"Video"_s, u"TikTok"_s}));
+        // Off, the rows show links as they always did, and links that arrive are not asked
+        // about.
+        world.start();
+        world.queue().add(tikTok);
+        world.recent().add(youTube);
+        QVERIFY(!world.store().busy());
+        QCOMPARE(Rows(world.queue()).titles, QStringList(3));
+        QCOMPARE(Rows(world.queue()).bylines, QStringList({u"YouTube"_s, u"Video"_s, u"TikTok"_s}));
+    }
     world.restart();
     QVERIFY(!world.details().enabled());
     QVERIFY(!world.store().busy());
     QCOMPARE(world.standIn.requests(), 0);
 
     // On again: exactly the links waiting are asked about, and their rows fill in.
-    QueueModel shown(world.queue(), world.details());
+    QueueNotifier &shown = world.queue();
     QSignalSpy rowsChanged(&shown, &QAbstractItemModel::dataChanged);
     world.details().setEnabled(true);
     QVERIFY(world.settled());

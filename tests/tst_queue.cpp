@@ -1,8 +1,10 @@
 #include "platform/preference_store.h"
+#include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/state.h"
 #include "support/scratch_store.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +37,9 @@ private slots:
     void loadsWhatIsValid();
     void operations_data();
     void operations();
+    void undoClear_data();
+    void undoClear();
+    void undoOnlyUntilTheQueueChanges();
     void snapshotSurvivesRestart();
 
 private:
@@ -50,7 +55,8 @@ void TestQueue::init()
 void TestQueue::freshInstallIsEmpty()
 {
     auto store = m_store->open();
-    QueueNotifier queue(*store);
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
     QCOMPARE(queue.value().items, QStringList());
     QCOMPARE(queue.value().index, -1);
     QCOMPARE(queue.value().current(), std::nullopt);
@@ -107,7 +113,8 @@ void TestQueue::loadsWhatIsValid()
     stored.close();
 
     auto store = m_store->open();
-    QueueNotifier queue(*store);
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
     QCOMPARE(queue.value().items, links(items));
     QCOMPARE(queue.value().index, index);
     QCOMPARE(queue.value().current(),
@@ -141,6 +148,8 @@ void TestQueue::operations_data()
         return Operation([from, to](QueueNotifier &q) { return q.reorder(from, to); });
     };
     auto clear = Operation([](QueueNotifier &q) { q.clear(); return true; });
+    auto clearKeepingCurrent =
+        Operation([](QueueNotifier &q) { q.clear(QueueNotifier::Keep::current); return true; });
 
     QTest::newRow("add to empty") << u""_s << -1 << add(u"a") << true << u"a"_s << 0;
     QTest::newRow("add keeps current") << u"abc"_s << 1 << add(u"d") << true << u"abcd"_s << 1;
@@ -183,6 +192,14 @@ void TestQueue::operations_data()
     QTest::newRow("move from outside") << u"abc"_s << 0 << reorder(5, 0) << false << u"abc"_s
                                        << 0;
     QTest::newRow("clear") << u"abc"_s << 1 << clear << true << u""_s << -1;
+    QTest::newRow("clear keeping the current entry")
+        << u"abcd"_s << 2 << clearKeepingCurrent << true << u"c"_s << 0;
+    QTest::newRow("clear keeping the first, the current")
+        << u"abc"_s << 0 << clearKeepingCurrent << true << u"a"_s << 0;
+    QTest::newRow("clear keeping the last, the current")
+        << u"abc"_s << 2 << clearKeepingCurrent << true << u"c"_s << 0;
+    QTest::newRow("clear keeping a current entry there is not")
+        << u"abc"_s << -1 << clearKeepingCurrent << true << u""_s << -1;
 }
 
 void TestQueue::operations()
@@ -197,14 +214,14 @@ void TestQueue::operations()
     auto store = m_store->open();
     store->setStringList(PrefKey::queue, links(before));
     store->setInteger(PrefKey::queueIndex, beforeIndex);
-    QueueNotifier queue(*store);
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
+    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(&queue, &QueueNotifier::changed);
-    const QueueState snapshot = queue.value();
 
     QCOMPARE(operation(queue), result);
     QCOMPARE(queue.value().items, links(after));
     QCOMPARE(queue.value().index, afterIndex);
-    QCOMPARE(snapshot.items, links(before)); // published snapshots never change
     if (result) {
         QCOMPARE(changed.count(), 1);
         QCOMPARE(store->stringList(PrefKey::queue), links(after));
@@ -213,6 +230,81 @@ void TestQueue::operations()
         QCOMPARE(changed.count(), 0);
         QCOMPARE(store->stringList(PrefKey::queue), links(before));
     }
+}
+
+void TestQueue::undoClear_data()
+{
+    QTest::addColumn<QString>("before");  // one letter per link
+    QTest::addColumn<int>("beforeIndex");
+    QTest::addColumn<bool>("keepCurrent");
+
+    QTest::newRow("all of it") << u"abcd"_s << 2 << false;
+    QTest::newRow("around the current entry") << u"abcd"_s << 2 << true;
+    QTest::newRow("after the first, the current") << u"abc"_s << 0 << true;
+    QTest::newRow("before the last, the current") << u"abc"_s << 2 << true;
+    QTest::newRow("the same link as the current, kept") << u"aba"_s << 2 << true;
+    QTest::newRow("a queue without a current entry") << u"abc"_s << -1 << true;
+}
+
+// Undo puts back the very queue Clear took: its links, which one plays, and what is stored.
+void TestQueue::undoClear()
+{
+    QFETCH(QString, before);
+    QFETCH(int, beforeIndex);
+    QFETCH(bool, keepCurrent);
+
+    auto store = m_store->open();
+    store->setStringList(PrefKey::queue, links(before));
+    store->setInteger(PrefKey::queueIndex, beforeIndex);
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
+    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QueueState cleared = queue.value();
+    QSignalSpy undoable(&queue, &QueueNotifier::canUndoClearChanged);
+
+    queue.clear(keepCurrent ? QueueNotifier::Keep::current : QueueNotifier::Keep::nothing);
+    QVERIFY(queue.canUndoClear());
+    QCOMPARE(undoable.count(), 1);
+    QSignalSpy changed(&queue, &QueueNotifier::changed);
+
+    QVERIFY(queue.undoClear());
+    QCOMPARE(queue.value(), cleared);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(store->stringList(PrefKey::queue), links(before));
+    QCOMPARE(store->integer(PrefKey::queueIndex), beforeIndex);
+    QVERIFY(!queue.canUndoClear());
+    QCOMPARE(undoable.count(), 2);
+    QVERIFY(!queue.undoClear());  // once
+    QCOMPARE(queue.value(), cleared);
+}
+
+void TestQueue::undoOnlyUntilTheQueueChanges()
+{
+    auto store = m_store->open();
+    DetailsNotifier details(*store);
+    QueueNotifier queue(*store, details);
+    queue.start(links(u"abc"_s));
+    QVERIFY(queue.next());
+    QSignalSpy undoable(&queue, &QueueNotifier::canUndoClearChanged);
+
+    // Nothing to put back: Clear with only the current entry left takes nothing.
+    queue.removeAt(2);
+    queue.removeAt(0);
+    queue.clear(QueueNotifier::Keep::current);
+    QCOMPARE(queue.items(), links(u"b"_s));
+    QVERIFY(!queue.canUndoClear());
+    QCOMPARE(undoable.count(), 0);
+
+    // A change after Clear: Undo would put back a queue the user no longer has.
+    queue.start(links(u"abc"_s));
+    queue.clear();
+    QVERIFY(queue.canUndoClear());
+    QVERIFY(queue.add(u"x"_s));
+    QVERIFY(!queue.canUndoClear());
+    QCOMPARE(undoable.count(), 2);
+    QVERIFY(!queue.undoClear());
+    QCOMPARE(queue.items(), links(u"x"_s));
+    QCOMPARE(queue.index(), 0);
 }
 
 void TestQueue::snapshotSurvivesRestart()

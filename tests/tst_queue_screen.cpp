@@ -43,6 +43,9 @@ private slots:
     void swipeRemovesTheRow();
     void sameLinkTwice();
     void clearAndPlayQueue();
+    void clearOffersUndo_data();
+    void clearOffersUndo();
+    void undoGoesOnceTheQueueChanges();
 
 private:
     // Opens the queue screen on `links`, the entry at `index` current.
@@ -52,7 +55,14 @@ private:
     // Presses the handle of a row, moves it by `dy` in steps until the row is dragged, then
     // by `back` towards where it started, and releases it.
     void dragRow(int position, int dy, int back = 0);
+    // Where each row's card shows, top to bottom by position: its top in the window.
+    QList<qreal> shownTops();
     QueueNotifier &queue() { return m_harness->state.queueProvider(); }
+    QObject *notice() const { return m_harness->window()->findChild<QObject *>(u"notice"_s); }
+    QQuickItem *noticeButton() const
+    {
+        return AppHarness::findItem(m_harness->window()->contentItem(), u"noticeAction"_s);
+    }
     bool isShown(const QString &objectName) const
     {
         QQuickItem *item = m_harness->find(objectName);
@@ -114,6 +124,14 @@ void TestQueueScreen::dragRow(int position, int dy, int back)
         QTest::mouseMove(window, start + QPoint(0, dy - back * step / steps));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, dy - back));
     QTRY_VERIFY(!m_harness->find(u"queueList"_s)->property("dragging").toBool());
+}
+
+QList<qreal> TestQueueScreen::shownTops()
+{
+    QList<qreal> tops;
+    for (int position = 0; row(position); ++position)
+        tops.append(inRow(position, u"rowCard"_s)->mapToScene(QPointF()).y());
+    return tops;
 }
 
 void TestQueueScreen::emptyQueue()
@@ -239,12 +257,20 @@ void TestQueueScreen::tapPlaysThatRow()
 void TestQueueScreen::dragFirstRowToTheEnd()
 {
     openQueue({a, b, c}, 0);
+    const QList<qreal> places = shownTops();
     const int pitch = int(row(1)->y() - row(0)->y());
     dragRow(0, 2 * pitch + pitch / 3);
     QTRY_COMPARE(queue().items(), QStringList({b, c, a}));
     QCOMPARE(queue().index(), 2);  // the same entry plays
     QTRY_COMPARE(inRow(2, u"rowSubtitle"_s)->property("text").toString(), u"3. YouTube · playing"_s);
     QCOMPARE(m_harness->app.router()->stack().size(), 2);  // a drag is no tap
+    // Each row shows in the slot of its place: none stays shifted as the drag left it.
+    QTRY_COMPARE(shownTops(), places);
+
+    // And up again, the last row to the top.
+    dragRow(2, -2 * pitch - pitch / 3);
+    QTRY_COMPARE(queue().items(), QStringList({a, b, c}));
+    QTRY_COMPARE(shownTops(), places);
 }
 
 void TestQueueScreen::dropInPlaceChangesNothing()
@@ -316,6 +342,71 @@ void TestQueueScreen::clearAndPlayQueue()
     QVERIFY(!isShown(u"clearButton"_s));
     QVERIFY(!isShown(u"playQueueButton"_s));
     QCOMPARE(m_harness->find(u"queueCounter"_s)->property("text").toString(), u"0/10"_s);
+}
+
+void TestQueueScreen::clearOffersUndo_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("undo");
+
+    QTest::newRow("nothing plays") << u"en"_s << false << QStringList() << u"Queue cleared."_s
+                                   << u"Undo"_s;
+    QTest::newRow("the current entry plays, in French")
+        << u"fr"_s << true << QStringList{b} << u"File vidée."_s << u"Annuler"_s;
+}
+
+// Clear takes every entry but the one that plays; the notice's Undo puts back the very queue.
+void TestQueueScreen::clearOffersUndo()
+{
+    QFETCH(QString, lang);
+    QFETCH(bool, playing);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, text);
+    QFETCH(QString, undo);
+    m_harness->state.langProvider().set(lang);
+    openQueue({a, b, c}, 1);
+    m_harness->state.playingProvider().set(playing);
+
+    m_harness->click(m_harness->find(u"clearButton"_s));
+    QTRY_COMPARE(queue().items(), kept);
+    QTRY_VERIFY(notice()->property("opened").toBool());
+    QCOMPARE(notice()->property("text").toString(), text);
+    QVERIFY(noticeButton()->isVisible());
+    QCOMPARE(noticeButton()->property("text").toString(), undo);
+    QCOMPARE(isShown(u"queueEmpty"_s), kept.isEmpty());
+
+    m_harness->click(noticeButton());
+    QTRY_COMPARE(queue().items(), QStringList({a, b, c}));
+    QCOMPARE(queue().index(), 1);
+    QTRY_VERIFY(!notice()->property("opened").toBool());
+    QTRY_VERIFY(inRow(1, u"rowSubtitle"_s));
+    QTRY_COMPARE(inRow(1, u"rowSubtitle"_s)->property("text").toString(),
+                 lang == u"en" ? u"2. YouTube · playing"_s : u"2. YouTube · en cours"_s);
+    QCOMPARE(m_harness->state.playingProvider().value(), playing);
+}
+
+void TestQueueScreen::undoGoesOnceTheQueueChanges()
+{
+    openQueue({a, b, c}, 1);
+    m_harness->click(m_harness->find(u"clearButton"_s));
+    QTRY_VERIFY(notice()->property("opened").toBool());
+
+    QVERIFY(queue().add(a));
+    QTRY_VERIFY(!notice()->property("opened").toBool());
+    QCOMPARE(queue().items(), QStringList{a});
+
+    // Another notice in its place takes the button with it.
+    m_harness->click(m_harness->find(u"clearButton"_s));
+    QTRY_VERIFY(noticeButton()->isVisible());
+    m_harness->app.notice(u"Added to the queue."_s);
+    QTRY_VERIFY(notice()->property("opened").toBool());
+    QCOMPARE(notice()->property("text").toString(), u"Added to the queue."_s);
+    QVERIFY(!noticeButton()->isVisible());
+    m_harness->app.noticeAction();
+    QCOMPARE(queue().items(), QStringList());
 }
 
 QTEST_MAIN(TestQueueScreen)

@@ -3,6 +3,7 @@
 #include "state/string_table.h"
 #include "support/scratch_store.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,8 +125,13 @@ void TestState::historyAddMovesToFront()
     RecentNotifier &recent = state.recentProvider();
     QCOMPARE(recent.value(), QStringList({u"a"_s, u"b"_s, u"a"_s, u"c"_s}));
 
+    QAbstractItemModelTester tester(&recent, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy removed(&recent, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(&recent, &RecentNotifier::changed);
     recent.add(u"a"_s);
+    // The later "a" goes; the first stays first.
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 2);
     QCOMPARE(recent.value(), QStringList({u"a"_s, u"b"_s, u"c"_s}));
     recent.add(u"c/"_s); // a trailing character makes another link
     QCOMPARE(recent.value(), QStringList({u"c/"_s, u"a"_s, u"b"_s, u"c"_s}));

@@ -22,7 +22,10 @@ Item {
 
     readonly property ListView view: ListView.view
     readonly property color tint: current ? Theme.accent : Theme.muted
-    readonly property bool dragging: handle.drag.active
+    // From the drag's start to its drop. Not the handle's drag.active, which stays on while
+    // the handle tells its release: the queue moves the row then, which gives it a new index
+    // and so a new drop index, and the list would take that for where a drag still goes.
+    property bool dragging: false
     readonly property real pitch: height + view.spacing
     // Where the row lands if dropped now, counted in the list without it.
     readonly property int dropIndex: Math.max(0, Math.min(view.count - 1, Math.round(index + card.y / pitch)))
@@ -38,16 +41,20 @@ Item {
     onDropIndexChanged: if (dragging) view.dragTo = dropIndex
 
     // Ends a drag: the row goes back to its place, and the queue moves it if it landed
-    // elsewhere. The list forgets the drag first, so that no row stays shifted.
+    // elsewhere. The drag is over, for the row and the list, before the queue moves anything,
+    // so that no row stays shifted.
     function drop(to) {
-        card.y = 0
+        const from = index
+        dragging = false
         view.dragFrom = -1
         view.dragTo = -1
-        queueState.move(index, to)
+        card.y = 0
+        queueState.move(from, to)
     }
 
     SwipeDelegate {
         id: card
+        objectName: "rowCard"
         width: row.width
         Accessible.name: rowTitle.text + ", " + rowSubtitle.text
         padding: Theme.gap
@@ -131,12 +138,13 @@ Item {
                     drag.maximumY: (row.view.count - 1 - row.index) * row.pitch
                     drag.onActiveChanged: {
                         if (drag.active) {
+                            row.dragging = true
                             row.view.dragFrom = row.index
                             row.view.dragTo = row.dropIndex
                         }
                     }
-                    onReleased: row.drop(row.dropIndex)
-                    onCanceled: row.drop(row.index)
+                    onReleased: if (row.dragging) row.drop(row.dropIndex)
+                    onCanceled: if (row.dragging) row.drop(row.index)
                 }
             }
         }

@@ -10,7 +10,7 @@ ScreenPage {
     objectName: "queueScreen"
     readonly property QueueScreenState queueState: App.queueScreenState(screen)
     readonly property var t: App.strings.texts
-    readonly property int count: queueState.links.count
+    readonly property int count: App.queue.count
     readonly property bool hasRoom: count < queueState.capacity
 
     fillsHeight: true
@@ -117,7 +117,7 @@ ScreenPage {
         Layout.fillHeight: true
         clip: true
         spacing: 8
-        model: queueState.links
+        model: App.queue
         // The row being dragged and where it would land (counted without it), -1 when none.
         property int dragFrom: -1
         property int dragTo: -1

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 HistoryState::HistoryState(StateContainer &state, Router &router, int shown, QObject *parent)
     : QObject(parent), m_state(state), m_router(router),
-      m_links(state.recentProvider(), state.detailsProvider(), shown)
+      m_links(state.recentProvider(), shown)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/history_model.h"
+#include "state/first_rows_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -15,7 +15,7 @@ class HistoryState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for each list of watched links")
-    Q_PROPERTY(HistoryModel *links READ links CONSTANT)
+    Q_PROPERTY(FirstRowsModel *links READ links CONSTANT)
 
 public:
     static constexpr int shownOnHistoryScreen = 10;
@@ -23,7 +23,8 @@ public:
     // Shows at most `shown` links.
     HistoryState(StateContainer &state, Router &router, int shown, QObject *parent = nullptr);
 
-    HistoryModel *links() { return &m_links; }
+    // The first rows of the history, the one list that every screen of it reads.
+    FirstRowsModel *links() { return &m_links; }
 
     // Tapping a row: the link alone becomes the queue, and the player opens.
     Q_INVOKABLE void playNow(const QString &link);
@@ -37,5 +38,5 @@ signals:
 private:
     StateContainer &m_state;
     Router &m_router;
-    HistoryModel m_links;
+    FirstRowsModel m_links;
 };

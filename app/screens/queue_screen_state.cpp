@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 QueueScreenState::QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                                    ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver),
-      m_links(state.queueProvider(), state.detailsProvider())
+    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver)
 {
 }
 
@@ -85,7 +84,9 @@ void QueueScreenState::move(int from, int to)
 
 void QueueScreenState::clearQueue()
 {
-    m_state.queueProvider().clear();
+    m_state.queueProvider().clear(m_state.playingProvider().value()
+                                      ? QueueNotifier::Keep::current
+                                      : QueueNotifier::Keep::nothing);
 }
 
 void QueueScreenState::playQueue()

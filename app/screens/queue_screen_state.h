@@ -1,7 +1,6 @@
 #pragma once
 
 #include "screens/link_field_state.h"
-#include "state/queue_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
@@ -19,14 +18,12 @@ class QueueScreenState : public LinkFieldState {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for each queue screen")
     Q_PROPERTY(int capacity READ capacity CONSTANT)
-    Q_PROPERTY(QueueModel *links READ links CONSTANT)
 
 public:
     QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                      ResolveClient &resolver, QObject *parent = nullptr);
 
     static int capacity();
-    QueueModel *links() { return &m_links; }
 
     // Return in the field and the add button: resolve the field's links one after another and
     // append the recognised ones to the queue until it is full.
@@ -39,6 +36,7 @@ public:
     Q_INVOKABLE void remove(int position);
     // A row dragged from `from` and dropped where it ends at `to`, counted without it.
     Q_INVOKABLE void move(int from, int to);
+    // Clear: every entry goes but the one that plays, when one does, which plays on.
     Q_INVOKABLE void clearQueue();
     // The player on the current entry, the queue as it is.
     Q_INVOKABLE void playQueue();
@@ -50,5 +48,4 @@ private:
     StateContainer &m_state;
     Router &m_router;
     ResolveClient &m_resolver;
-    QueueModel m_links;
 };

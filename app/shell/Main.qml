@@ -130,11 +130,14 @@ ApplicationWindow {
     }
 
     // Transient notices ("End of the queue.", "Added to the queue.", changes that can't be
-    // saved) at the bottom.
-    Notice { id: notice }
+    // saved, "Queue cleared." with Undo) at the bottom.
+    Notice {
+        id: notice
+        onActionTriggered: App.noticeAction()
+    }
     Connections {
         target: App
-        function onNoticeRequested(text) { notice.show(text) }
+        function onNoticeRequested(text, actionLabel) { notice.show(text, actionLabel) }
         function onNoticeWithdrawn(text) { notice.withdraw(text) }
     }
 }

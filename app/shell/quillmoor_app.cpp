@@ -110,6 +110,8 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
     connect(&m_state.langProvider(), &LangNotifier::changed, this, &QuillmoorApp::publish);
     connect(&m_state.prefsProvider(), &PreferenceStore::writeErrorChanged, this,
             &QuillmoorApp::writeErrorChanged);
+    connect(&m_state.queueProvider(), &QueueNotifier::canUndoClearChanged, this,
+            &QuillmoorApp::undoClearChanged);
 }
 
 QuillmoorApp::~QuillmoorApp() = default;
@@ -133,6 +135,25 @@ QueueNotifier *QuillmoorApp::queue() { return &m_state.queueProvider(); }
 WeeklyNotifier *QuillmoorApp::weekly() { return &m_state.weeklyProvider(); }
 PlayingNotifier *QuillmoorApp::playing() { return &m_state.playingProvider(); }
 DetailsNotifier *QuillmoorApp::details() { return &m_state.detailsProvider(); }
+
+void QuillmoorApp::notice(const QString &text)
+{
+    m_noticeAction = nullptr;
+    emit noticeRequested(text, {});
+}
+
+void QuillmoorApp::offer(const QString &text, const QString &actionLabel,
+                         std::function<void()> action)
+{
+    m_noticeAction = std::move(action);
+    emit noticeRequested(text, actionLabel);
+}
+
+void QuillmoorApp::noticeAction()
+{
+    if (const std::function<void()> action = std::exchange(m_noticeAction, nullptr))
+        action();
+}
 
 HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
 {
@@ -408,6 +429,18 @@ void QuillmoorApp::writeErrorChanged()
             emit noticeWithdrawn(std::exchange(m_saveNotice, QString()));
     } else if (m_saveNotice.isEmpty()) {
         m_saveNotice = m_state.tProvider().value()(u"saveFailed"_s).replace(u"{reason}"_s, error);
-        emit noticeRequested(m_saveNotice);
+        notice(m_saveNotice);
+    }
+}
+
+void QuillmoorApp::undoClearChanged()
+{
+    QueueNotifier &queue = m_state.queueProvider();
+    if (queue.canUndoClear()) {
+        const Translate t = m_state.tProvider().value();
+        m_undoClearNotice = t(u"queueCleared"_s);
+        offer(m_undoClearNotice, t(u"undo"_s), [&queue] { queue.undoClear(); });
+    } else if (!m_undoClearNotice.isEmpty()) {
+        emit noticeWithdrawn(std::exchange(m_undoClearNotice, QString()));
     }
 }

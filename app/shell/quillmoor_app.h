@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class Clipboard;
 class DetailsNotifier;
@@ -33,7 +34,6 @@ class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
-class QueueModel;
 class QueueNotifier;
 class QueueScreenState;
 class SettingsState;
@@ -123,7 +123,12 @@ public:
     Q_INVOKABLE QueueScreenState *queueScreenState(QQuickItem *view);
 
     // A transient notice at the bottom of the window.
-    Q_INVOKABLE void notice(const QString &text) { emit noticeRequested(text); }
+    Q_INVOKABLE void notice(const QString &text);
+    // A transient notice with a button, labelled `actionLabel`, that runs `action` while it
+    // shows; a later notice takes its place, button and all.
+    void offer(const QString &text, const QString &actionLabel, std::function<void()> action);
+    // The button of the notice shown.
+    Q_INVOKABLE void noticeAction();
 
     // The main window: its lifecycle is watched, and a notification tap brings it forward.
     void attachWindow(QQuickWindow *window);
@@ -165,7 +170,8 @@ protected:
 
 signals:
     void windowTitleChanged();
-    void noticeRequested(const QString &text);
+    // `actionLabel` names the notice's button, "" when it has none.
+    void noticeRequested(const QString &text, const QString &actionLabel);
     // A notice shown before no longer holds: it goes if it still shows.
     void noticeWithdrawn(const QString &text);
     // Texts the user brought into the app by dropping them; they go the way of shared links.
@@ -191,6 +197,9 @@ private:
     // The app is ending: every player stops, the paused notice goes, and the lifecycle no
     // longer counts.
     void endPlaying();
+    // While what Clear took from the queue can be put back, the notice offers Undo; once
+    // the queue has changed again, it goes.
+    void undoClearChanged();
 
     StateContainer &m_state;
     Clipboard &m_clipboard;
@@ -213,6 +222,8 @@ private:
     QPointer<HomeState> m_home;             // the home screen made last
     QString m_saveNotice;                   // the notice of changes not saved, while they fail
     bool m_ending = false;                  // the app is quitting
+    QString m_undoClearNotice;              // the notice that offers to undo Clear, while it can
+    std::function<void()> m_noticeAction;   // the button of the notice shown
     PlaybackControls m_controls;
     Shortcuts m_shortcuts;
     WebEngineWarmUp m_warmUp;

@@ -10,46 +10,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Which entries of `from` and `to` stay (a longest common subsequence): for each entry of
-// `from`, whether it is kept, and for each entry of `to`, whether it was there before. The
-// lists are short (a dozen links), so the quadratic table costs nothing.
-std::pair<QList<bool>, QList<bool>> keptEntries(const QStringList &from, const QStringList &to)
-{
-    const qsizetype n = from.size();
-    const qsizetype m = to.size();
-    QList<QList<int>> length(n + 1, QList<int>(m + 1, 0));
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        for (qsizetype j = m - 1; j >= 0; --j) {
-            length[i][j] = from[i] == to[j] ? length[i + 1][j + 1] + 1
-                                            : std::max(length[i + 1][j], length[i][j + 1]);
-        }
-    }
-    QList<bool> keptFrom(n, false);
-    QList<bool> keptTo(m, false);
-    for (qsizetype i = 0, j = 0; i < n && j < m;) {
-        if (from[i] == to[j]) {
-            keptFrom[i++] = true;
-            keptTo[j++] = true;
-        } else if (length[i + 1][j] >= length[i][j + 1]) {
-            ++i;
-        } else {
-            ++j;
-        }
-    }
-    return {keptFrom, keptTo};
-}
-
 const QList<int> detailRoles{LinkListModel::TitleRole, LinkListModel::AuthorRole,
                              LinkListModel::ThumbnailRole, LinkListModel::BylineRole};
 
 } // namespace
 
-LinkListModel::LinkListModel(DetailsNotifier &details, QObject *parent)
-    : QAbstractListModel(parent), m_details(details)
+LinkListModel::LinkListModel(DetailsNotifier &details, QStringList links, QObject *parent)
+    : QAbstractListModel(parent), m_details(details), m_links(std::move(links))
 {
     connect(&details, &DetailsNotifier::detailsChanged, this, &LinkListModel::detailsChanged);
     connect(&details, &DetailsNotifier::enabledChanged, this,
-            [this] { everyRowChanged(detailRoles); });
+            [this] { rowsChanged(0, count() - 1, detailRoles); });
 }
 
 int LinkListModel::rowCount(const QModelIndex &parent) const
@@ -107,51 +78,69 @@ QHash<int, QByteArray> LinkListModel::roleNames() const
     };
 }
 
-void LinkListModel::show(const QStringList &links, int current)
+void LinkListModel::insertLinks(int row, const QStringList &links)
 {
-    const qsizetype countBefore = m_links.size();
-    const auto [kept, arrived] = keptEntries(m_links, links);
-    QList<qsizetype> removed;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (!kept[i])
-            removed.append(i);
-    }
-    QList<qsizetype> inserted;
-    for (qsizetype j = 0; j < arrived.size(); ++j) {
-        if (!arrived[j])
-            inserted.append(j);
-    }
+    const int n = int(links.size());
+    if (n == 0)
+        return;
+    beginInsertRows({}, row, row + n - 1);
+    for (int i = 0; i < n; ++i)
+        m_links.insert(row + i, links.at(i));
+    if (m_current >= row)
+        m_current += n;
+    endInsertRows();
+    emit countChanged();
+    placesChangedFrom(row + n);
+}
 
-    if (removed.size() == 1 && inserted.size() == 1 && m_links[removed[0]] == links[inserted[0]]) {
-        // One entry changed places.
-        const int from = int(removed[0]);
-        const int to = int(inserted[0]);
-        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-        m_links.move(from, to);
-        endMoveRows();
-    } else {
-        // Every entry that went, from the last; then every new one, from the first: after the
-        // removals the rows are the kept entries in order, so each insertion lands in place.
-        for (auto it = removed.crbegin(); it != removed.crend(); ++it) {
-            beginRemoveRows({}, int(*it), int(*it));
-            m_links.removeAt(*it);
-            endRemoveRows();
-        }
-        for (const qsizetype j : std::as_const(inserted)) {
-            beginInsertRows({}, int(j), int(j));
-            m_links.insert(j, links[j]);
-            endInsertRows();
-        }
-    }
+void LinkListModel::removeLinks(int first, int last)
+{
+    beginRemoveRows({}, first, last);
+    m_links.remove(first, last - first + 1);
+    if (m_current > last)
+        m_current -= last - first + 1;
+    else if (m_current >= first)
+        m_current = -1;
+    endRemoveRows();
+    emit countChanged();
+    placesChangedFrom(first);
+}
 
-    const bool moved = !removed.isEmpty() || !inserted.isEmpty();
-    const bool currentChanged = current != m_current;
+void LinkListModel::moveLink(int from, int to)
+{
+    if (from == to)
+        return;
+    // Qt names the row the moved one goes before, counted before the move.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    m_links.move(from, to);
+    if (m_current == from)
+        m_current = to;
+    else if (from < m_current && m_current <= to)
+        --m_current;
+    else if (to <= m_current && m_current < from)
+        ++m_current;
+    endMoveRows();
+    rowsChanged(std::min(from, to), std::max(from, to), {PositionRole});
+}
+
+void LinkListModel::resetLinks(const QStringList &links, int current)
+{
+    const bool countChanges = links.size() != m_links.size();
+    beginResetModel();
+    m_links = links;
     m_current = current;
-    // Places and the playing mark follow the rows; a dozen rows are told at once.
-    if (moved || currentChanged)
-        everyRowChanged({PositionRole, CurrentRole});
-    if (m_links.size() != countBefore)
+    endResetModel();
+    if (countChanges)
         emit countChanged();
+}
+
+void LinkListModel::setCurrentRow(int row)
+{
+    if (row == m_current)
+        return;
+    const int before = std::exchange(m_current, row);
+    rowsChanged(before, before, {CurrentRole});
+    rowsChanged(row, row, {CurrentRole});
 }
 
 void LinkListModel::detailsChanged(const QString &link)
@@ -159,12 +148,17 @@ void LinkListModel::detailsChanged(const QString &link)
     // The same link may stand in several rows of a queue.
     for (int row = 0; row < count(); ++row) {
         if (m_links.at(row) == link)
-            emit dataChanged(index(row), index(row), detailRoles);
+            rowsChanged(row, row, detailRoles);
     }
 }
 
-void LinkListModel::everyRowChanged(const QList<int> &roles)
+void LinkListModel::placesChangedFrom(int first)
 {
-    if (!m_links.isEmpty())
-        emit dataChanged(index(0), index(count() - 1), roles);
+    rowsChanged(first, count() - 1, {PositionRole});
+}
+
+void LinkListModel::rowsChanged(int first, int last, const QList<int> &roles)
+{
+    if (first >= 0 && first <= last)
+        emit dataChanged(index(first), index(last), roles);
 }

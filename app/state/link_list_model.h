@@ -9,9 +9,9 @@ class DetailsNotifier;
 // A list of links as views show it: each row's link, its platform's label and icon, its place
 // (1-based), whether it is the one playing, the video's title, author and picture as far as
 // they are known and shown ("" and an empty address otherwise), and its byline, the author
-// beside the platform's label. A new list arrives whole; the model tells views the rows that
-// really changed (one row moved, inserted or removed), so that a reorder moves one delegate
-// instead of rebuilding them all. Details that arrive change their rows only.
+// beside the platform's label. The list that owns the links (the queue, the history) changes
+// them through the steps below, each told to views as it happens: a move moves one delegate,
+// an insertion adds one, and nothing is rebuilt. Details that arrive change their rows only.
 class LinkListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +33,7 @@ public:
     Q_ENUM(Role)
 
     int count() const { return int(m_links.size()); }
-    QStringList links() const { return m_links; }
+    const QStringList &links() const { return m_links; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -43,14 +43,27 @@ signals:
     void countChanged();
 
 protected:
-    explicit LinkListModel(DetailsNotifier &details, QObject *parent = nullptr);
+    LinkListModel(DetailsNotifier &details, QStringList links, QObject *parent = nullptr);
 
-    // Shows `links`, the row at `current` marked as playing (-1 for none).
-    void show(const QStringList &links, int current);
+    // `links` in at `row`.
+    void insertLinks(int row, const QStringList &links);
+    // The rows `first` to `last`, both included.
+    void removeLinks(int first, int last);
+    // The row at `from` to `to`, its place once moved.
+    void moveLink(int from, int to);
+    // Every row replaced by `links`, the one at `current` playing.
+    void resetLinks(const QStringList &links, int current);
+
+    // The row marked as playing, -1 for none. It stays with its link as rows come, go and move
+    // around it; removing it leaves none.
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
 
 private:
     void detailsChanged(const QString &link);
-    void everyRowChanged(const QList<int> &roles);
+    // Rows from `first` on took new places.
+    void placesChangedFrom(int first);
+    void rowsChanged(int first, int last, const QList<int> &roles);
 
     DetailsNotifier &m_details;
     QStringList m_links;

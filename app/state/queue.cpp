@@ -17,78 +17,123 @@ int QueueState::left() const
     return items.isEmpty() ? 0 : int(items.size()) - index - 1;
 }
 
-QueueNotifier::QueueNotifier(PreferenceStore &prefs, QObject *parent)
-    : QObject(parent), m_prefs(prefs)
+QueueNotifier::QueueNotifier(PreferenceStore &prefs, DetailsNotifier &details, QObject *parent)
+    : LinkListModel(details,
+                    prefs.stringList(PrefKey::queue).value_or(QStringList()).mid(0, capacity),
+                    parent),
+      m_prefs(prefs)
 {
     // The file may hold anything: only a position of the loaded links is one.
-    m_value.items = prefs.stringList(PrefKey::queue).value_or(QStringList()).mid(0, capacity);
     const qint64 index = prefs.integer(PrefKey::queueIndex).value_or(-1);
-    if (index >= 0 && index < m_value.items.size())
-        m_value.index = int(index);
+    if (index >= 0 && index < count())
+        setCurrentRow(int(index));
 }
 
-void QueueNotifier::commit(QStringList items, int wantedIndex)
+void QueueNotifier::commit(int wantedIndex)
 {
-    const int index = items.isEmpty() ? -1 : std::clamp(wantedIndex, 0, int(items.size()) - 1);
-    m_value = QueueState{std::move(items), index};
+    setCurrentRow(count() == 0 ? -1 : std::clamp(wantedIndex, 0, count() - 1));
+    publish();
+}
+
+void QueueNotifier::publish()
+{
+    setBeforeClear(std::nullopt);
     emit changed();
-    m_prefs.setStringList(PrefKey::queue, m_value.items);
-    m_prefs.setInteger(PrefKey::queueIndex, m_value.index);
+    m_prefs.setStringList(PrefKey::queue, items());
+    m_prefs.setInteger(PrefKey::queueIndex, index());
+}
+
+void QueueNotifier::setBeforeClear(std::optional<QueueState> queue)
+{
+    const bool could = canUndoClear();
+    m_beforeClear = std::move(queue);
+    if (canUndoClear() != could)
+        emit canUndoClearChanged();
 }
 
 bool QueueNotifier::add(const QString &link)
 {
-    if (m_value.items.size() >= capacity)
+    if (count() >= capacity)
         return false;
-    QStringList items = m_value.items;
-    items.append(link);
-    commit(std::move(items), m_value.index >= 0 ? m_value.index : 0);
+    const int current = index();
+    insertLinks(count(), {link});
+    commit(current >= 0 ? current : 0);
     return true;
 }
 
 void QueueNotifier::start(const QStringList &links)
 {
-    commit(links.mid(0, capacity), 0);
+    const QStringList kept = links.mid(0, capacity);
+    resetLinks(kept, kept.isEmpty() ? -1 : 0);
+    publish();
 }
 
 bool QueueNotifier::next()
 {
-    if (m_value.index + 1 >= m_value.items.size())
+    if (index() + 1 >= count())
         return false;
-    commit(m_value.items, m_value.index + 1);
+    commit(index() + 1);
     return true;
 }
 
 void QueueNotifier::playAt(int position)
 {
-    commit(m_value.items, position);
+    commit(position);
 }
 
 bool QueueNotifier::removeAt(int position)
 {
-    if (position < 0 || position >= m_value.items.size())
+    if (position < 0 || position >= count())
         return false;
-    QStringList items = m_value.items;
-    items.removeAt(position);
-    commit(std::move(items), position < m_value.index ? m_value.index - 1 : m_value.index);
+    const int current = index();
+    removeLinks(position, position);
+    commit(position < current ? current - 1 : current);
     return true;
 }
 
 bool QueueNotifier::reorder(int from, int to)
 {
-    const int size = int(m_value.items.size());
-    if (from < 0 || from >= size || to < 0 || to >= size)
+    if (from < 0 || from >= count() || to < 0 || to >= count())
         return false;
-    const std::optional<QString> current = m_value.current();
-    QStringList items = m_value.items;
-    items.insert(to, items.takeAt(from));
+    const std::optional<QString> current = value().current();
+    moveLink(from, to);
     // With duplicates the first equal entry becomes current, which may not be the moved one.
-    const int index = current ? int(items.indexOf(*current)) : 0;
-    commit(std::move(items), index);
+    commit(current ? int(links().indexOf(*current)) : 0);
     return true;
 }
 
-void QueueNotifier::clear()
+void QueueNotifier::clear(Keep keep)
 {
-    commit({}, -1);
+    const QueueState before = value();
+    const int kept = keep == Keep::current && before.current() ? before.index : -1;
+    if (kept >= 0) {
+        // The rows after the current one, then those before it.
+        if (kept + 1 < count())
+            removeLinks(kept + 1, count() - 1);
+        if (kept > 0)
+            removeLinks(0, kept - 1);
+    } else if (count() > 0) {
+        removeLinks(0, count() - 1);
+    }
+    commit(0);
+    if (before.items.size() > count())
+        setBeforeClear(before);
+}
+
+bool QueueNotifier::undoClear()
+{
+    if (!m_beforeClear)
+        return false;
+    const QueueState before = *m_beforeClear;
+    if (count() == 0) {
+        insertLinks(0, before.items);
+    } else {
+        // The entry kept stays where it is and the others come back around it.
+        insertLinks(0, before.items.first(before.index));
+        insertLinks(before.index + 1, before.items.sliced(before.index + 1));
+    }
+    // As it was, even a position the stored queue lacked.
+    setCurrentRow(before.index);
+    publish();
+    return true;
 }

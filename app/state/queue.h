@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "state/link_list_model.h"
+
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -21,31 +22,37 @@ struct QueueState {
     bool operator==(const QueueState &) const = default;
 };
 
-// The persistent play queue of at most ten links. Every change publishes a new snapshot and
-// stores both the list and the position.
-class QueueNotifier : public QObject {
+// The persistent play queue of at most ten links, and the list model its views show: every
+// change is told to them as the rows it moves, adds or removes, then as `changed`, and both
+// the list and the position are stored.
+class QueueNotifier : public LinkListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The queue is owned by the application")
     Q_PROPERTY(QStringList items READ items NOTIFY changed)
-    Q_PROPERTY(int index READ index NOTIFY changed)
     Q_PROPERTY(QString current READ currentText NOTIFY changed)  // "" when there is none
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
     Q_PROPERTY(int left READ left NOTIFY changed)
+    Q_PROPERTY(bool canUndoClear READ canUndoClear NOTIFY canUndoClearChanged)
 
 public:
     static constexpr int capacity = 10;
 
+    // What clear() keeps.
+    enum class Keep { nothing, current };
+
     // Loads the stored queue: its first ten links, and the stored position when it is one of
     // theirs; any other stored position (negative, past the end, not a whole number) is none.
-    explicit QueueNotifier(PreferenceStore &prefs, QObject *parent = nullptr);
+    QueueNotifier(PreferenceStore &prefs, DetailsNotifier &details, QObject *parent = nullptr);
 
-    const QueueState &value() const { return m_value; }
-    QStringList items() const { return m_value.items; }
-    int index() const { return m_value.index; }
-    QString currentText() const { return m_value.current().value_or(QString()); }
-    bool hasCurrent() const { return m_value.current().has_value(); }
-    int left() const { return m_value.left(); }
+    QueueState value() const { return {links(), currentRow()}; }
+    QStringList items() const { return links(); }
+    // The current position; index(row) is still the model's index of a row.
+    int index() const { return currentRow(); }
+    using LinkListModel::index;
+    QString currentText() const { return value().current().value_or(QString()); }
+    bool hasCurrent() const { return value().current().has_value(); }
+    int left() const { return value().left(); }
 
     // Appends a link; refused (false) when the queue is full. Adding to an empty queue makes
     // the link current.
@@ -62,14 +69,26 @@ public:
     // Moves the entry at `from` so that it ends at `to` (counted without the moved entry);
     // the current link stays current. False, and nothing changes, for positions outside.
     Q_INVOKABLE bool reorder(int from, int to);
-    Q_INVOKABLE void clear();
+    // Empties the queue, but for its current entry with Keep::current. What went can be put
+    // back by undoClear() until the queue changes again.
+    void clear(Keep keep = Keep::nothing);
+    // Puts back the queue as it was before the last clear(), its position too; false when it
+    // changed since (or nothing was cleared).
+    bool undoClear();
+    bool canUndoClear() const { return m_beforeClear.has_value(); }
 
 signals:
     void changed();
+    void canUndoClearChanged();
 
 private:
-    void commit(QStringList items, int wantedIndex);
+    // Makes the entry at `wantedIndex` current (clamped, none in an empty queue), then
+    // publishes.
+    void commit(int wantedIndex);
+    // Tells the change and stores the queue.
+    void publish();
+    void setBeforeClear(std::optional<QueueState> queue);
 
     PreferenceStore &m_prefs;
-    QueueState m_value;
+    std::optional<QueueState> m_beforeClear;  // what the last clear() took, until a change
 };

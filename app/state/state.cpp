@@ -55,30 +55,39 @@ void PlayingNotifier::set(bool playing)
     emit changed();
 }
 
-RecentNotifier::RecentNotifier(PreferenceStore &prefs, QObject *parent)
-    : QObject(parent), m_prefs(prefs),
-      // A longer stored list is not one the app wrote: its newest entries are the history.
-      m_value(prefs.stringList(PrefKey::recent).value_or(QStringList()).mid(0, capacity))
+RecentNotifier::RecentNotifier(PreferenceStore &prefs, DetailsNotifier &details, QObject *parent)
+    : LinkListModel(details,
+                    // A longer stored list is not one the app wrote: its newest entries are the
+                    // history.
+                    prefs.stringList(PrefKey::recent).value_or(QStringList()).mid(0, capacity),
+                    parent),
+      m_prefs(prefs)
 {
 }
 
 void RecentNotifier::add(const QString &url)
 {
-    QStringList history{url};
-    for (const QString &entry : std::as_const(m_value)) {
-        if (history.size() == capacity)
-            break;
-        if (entry != url)
-            history.append(entry);
+    const int first = int(links().indexOf(url));
+    // A stored list may hold it more than once: its later places go.
+    for (int row = count() - 1; first >= 0 && row > first; --row) {
+        if (links().at(row) == url)
+            removeLinks(row, row);
     }
-    m_value = history;
+    if (first >= 0) {
+        moveLink(first, 0);
+    } else {
+        if (count() == capacity)
+            removeLinks(capacity - 1, capacity - 1);
+        insertLinks(0, {url});
+    }
     emit changed();
-    m_prefs.setStringList(PrefKey::recent, m_value);
+    m_prefs.setStringList(PrefKey::recent, links());
 }
 
 void RecentNotifier::clear()
 {
-    m_value.clear();
+    if (count() > 0)
+        removeLinks(0, count() - 1);
     emit changed();
     m_prefs.remove(PrefKey::recent);
 }
@@ -234,7 +243,9 @@ PlayingNotifier &StateContainer::playingProvider()
 
 RecentNotifier &StateContainer::recentProvider()
 {
-    return cell(m_recent, [this] { return std::make_unique<RecentNotifier>(m_prefs); });
+    return cell(m_recent, [this] {
+        return std::make_unique<RecentNotifier>(m_prefs, detailsProvider());
+    });
 }
 
 PositionsNotifier &StateContainer::positionsProvider()
@@ -256,7 +267,9 @@ WeeklyNotifier &StateContainer::weeklyProvider()
 
 QueueNotifier &StateContainer::queueProvider()
 {
-    return cell(m_queue, [this] { return std::make_unique<QueueNotifier>(m_prefs); });
+    return cell(m_queue, [this] {
+        return std::make_unique<QueueNotifier>(m_prefs, detailsProvider());
+    });
 }
 
 DetailsNotifier &StateContainer::detailsProvider()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/preference_store.h"
+#include "state/link_list_model.h"
 
 #include <QLatin1StringView>
 #include <QLocale>
@@ -73,8 +74,10 @@ private:
     bool m_value = false;
 };
 
-// The watch history, most recent first, at most twelve links.
-class RecentNotifier : public QObject {
+// The watch history, most recent first, at most twelve links, and the list model its views
+// show (unmarked: no row of it plays): every change is told to them as the rows it moves, adds
+// or removes, then as `changed`.
+class RecentNotifier : public LinkListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application")
@@ -83,9 +86,9 @@ class RecentNotifier : public QObject {
 public:
     static constexpr int capacity = 12;
 
-    explicit RecentNotifier(PreferenceStore &prefs, QObject *parent = nullptr);
+    RecentNotifier(PreferenceStore &prefs, DetailsNotifier &details, QObject *parent = nullptr);
 
-    QStringList value() const { return m_value; }
+    QStringList value() const { return links(); }
     // Puts `url` first, dropping any earlier occurrence of it.
     Q_INVOKABLE void add(const QString &url);
     Q_INVOKABLE void clear();
@@ -95,7 +98,6 @@ signals:
 
 private:
     PreferenceStore &m_prefs;
-    QStringList m_value;
 };
 
 // Where each video of the history was left, to resume it there: seconds by link, only for
@@ -205,11 +207,12 @@ private:
     QLocale m_systemLocale;
     std::unique_ptr<LangNotifier> m_lang;
     std::unique_ptr<Translator> m_t;
+    // Before the lists that show its details, so that it outlives them.
+    std::unique_ptr<DetailsNotifier> m_details;
     std::unique_ptr<PlayingNotifier> m_playing;
     std::unique_ptr<RecentNotifier> m_recent;
     std::unique_ptr<PositionsNotifier> m_positions;
     std::unique_ptr<SpeedNotifier> m_speed;
     std::unique_ptr<WeeklyNotifier> m_weekly;
     std::unique_ptr<QueueNotifier> m_queue;
-    std::unique_ptr<DetailsNotifier> m_details;
 };

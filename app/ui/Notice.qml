@@ -3,14 +3,22 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Quillmoor
 
-// A message that shows at the bottom of the window for a few seconds.
+// A message that shows at the bottom of the window for a few seconds. One that offers an
+// action (Undo) has its button, and stays twice as long, time enough to reach it.
 Popup {
     id: popup
     objectName: "notice"
     property alias text: label.text
+    property alias actionLabel: action.text
+    readonly property int shownFor: 4000
+    readonly property int shownWithActionFor: 8000
 
-    function show(message) {
-        label.text = message
+    signal actionTriggered()
+
+    // `actionLabel`: the button's label, "" (or none) for a notice without one.
+    function show(message, actionLabel) {
+        popup.text = message
+        popup.actionLabel = actionLabel || ""
         open()
         closer.restart()
     }
@@ -25,11 +33,33 @@ Popup {
     y: parent.height - height - 24
     closePolicy: Popup.NoAutoClose
     padding: Theme.spacing
+    topPadding: action.visible ? 0 : Theme.spacing
+    bottomPadding: topPadding
     background: Rectangle { color: Theme.scheme.inverseSurface; radius: 8 }
 
-    Label {
-        id: label
-        color: Theme.scheme.inverseOnSurface
+    Row {
+        spacing: Theme.spacing
+        Label {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.scheme.inverseOnSurface
+        }
+        TextButton {
+            id: action
+            objectName: "noticeAction"
+            visible: text !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            // The colour actions take on the notice's inverted background.
+            Material.foreground: Theme.scheme.inversePrimary
+            onClicked: {
+                popup.close()
+                popup.actionTriggered()
+            }
+        }
     }
-    Timer { id: closer; interval: 4000; onTriggered: popup.close() }
+    Timer {
+        id: closer
+        interval: popup.actionLabel === "" ? popup.shownFor : popup.shownWithActionFor
+        onTriggered: popup.close()
+    }
 }

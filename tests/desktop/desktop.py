@@ -208,6 +208,29 @@ def playerctl(*arguments):
     return run("playerctl", "--player=quillmoor", *arguments, check=False)
 
 
+# --- the profile --------------------------------------------------------------------------------
+
+def preferences_path():
+    """The program's preference file in the test's own config folder."""
+    return os.path.join(os.environ["XDG_CONFIG_HOME"], "quillmoor", "preferences.json")
+
+
+def write_preferences(values):
+    """A profile as a past run left it: `values` (key -> value) is the whole preference file."""
+    os.makedirs(os.path.dirname(preferences_path()), exist_ok=True)
+    with open(preferences_path(), "w") as file:
+        json.dump(values, file)
+
+
+def read_preferences():
+    """What the program stored so far ({} before its first write)."""
+    try:
+        with open(preferences_path()) as file:
+            return json.load(file)
+    except FileNotFoundError:
+        return {}
+
+
 # --- the program --------------------------------------------------------------------------------
 
 class App:
