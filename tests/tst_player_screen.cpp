@@ -7,7 +7,9 @@
 #include "support/fixtures.h"
 #include "support/platform_stand_ins.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QHttpServerResponder>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -31,6 +33,7 @@ private slots:
     void cleanup();
 
     void playsThroughTheQueue();
+    void aSlowPageShowsThatItLoads();
     void videoFillsTheWindow();
     void errorsAreShown_data();
     void errorsAreShown();
@@ -75,10 +78,15 @@ private:
     MediaServer m_media;
     PlatformStandIns m_platforms;
     std::unique_ptr<AppHarness> m_harness;
+    std::vector<QHttpServerResponder> m_unanswered;  // requests to /unanswered/, held open
 };
 
 void TestPlayerScreen::initTestCase()
 {
+    m_media.http.route(u"/unanswered/<arg>"_s,
+                       [this](const QString &, const QHttpServerRequest &, QHttpServerResponder &&responder) {
+                           m_unanswered.push_back(std::move(responder));
+                       });
     QVERIFY(m_pages.listen());
     QVERIFY(m_media.listening());
     QVERIFY(m_platforms.listening());
@@ -183,6 +191,25 @@ void TestPlayerScreen::playsThroughTheQueue()
     QCOMPARE(notice->property("text").toString(), u"End of the queue."_s);
     QCOMPARE(harness.state.queueProvider().value().index, 1);
     QCOMPARE(harness.state.recentProvider().value(), QStringList({second, first}));
+}
+
+// While a page has not said whether its video plays, the player turns a spinner, which a screen
+// reader hears; a video that plays has none.
+void TestPlayerScreen::aSlowPageShowsThatItLoads()
+{
+    play({m_media.base().resolved(QUrl(u"unanswered/clip.webm"_s)).toString()});
+    QQuickItem *spinner = m_harness->find(u"loadingSpinner"_s);
+    QVERIFY(spinner);
+    QTRY_VERIFY_WITH_TIMEOUT(spinner->isVisible() && spinner->property("running").toBool(), 5000);
+    QCOMPARE(QAccessible::queryAccessibleInterface(spinner)->text(QAccessible::Name),
+             u"Loading the video"_s);
+    // Past half a second it keeps turning: one that stopped as its delay ran out would be gone.
+    QTest::qWait(1000);
+    QVERIFY(spinner->isVisible());
+
+    m_harness->state.queueProvider().start({m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QTRY_VERIFY(!m_harness->find(u"loadingSpinner"_s)->isVisible());
 }
 
 // In a 1280 x 800 window the video is far wider than the other screens' column, keeps its

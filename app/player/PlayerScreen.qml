@@ -131,8 +131,10 @@ ScreenPage {
             }
 
             DelayedBusyIndicator {
+                objectName: "loadingSpinner"
                 anchors.centerIn: parent
                 busy: player.loading
+                name: t.loadingVideo
             }
 
             // Made only while there is an error to tell, as is the mini player's chrome.

@@ -193,6 +193,9 @@ constexpr Entry table[] = {
      u"Le lecteur a refusé de démarrer. Réessayez, ou ouvrez l'original."},
     {u"errorOther", u"Something went wrong in the player. Try again, or open the original.",
      u"Un problème est survenu dans le lecteur. Réessayez, ou ouvrez l'original."},
+    // What a screen reader hears of the spinner while a video's page loads.
+    {u"loadingVideo", u"Loading the video",
+     u"Chargement de la vidéo"},
     {u"tryAgain", u"Try again",
      u"Réessayer"},
     {u"nextIn", u"Next video in {n} s",
