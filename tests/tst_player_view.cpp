@@ -681,6 +681,9 @@ void TestPlayerView::failuresAreReported_data()
     QTest::newRow("file: nothing listens")
         << pageFor({Platform::genericVideo, u"http://127.0.0.1:9/clip.webm"_s})
         << u"error:network"_s;
+    QTest::newRow("the player page itself: nothing listens")
+        << QUrl(u"http://127.0.0.1:9/player?p=video&src=http%3A%2F%2F127.0.0.1%3A9%2Fclip.webm"_s)
+        << u"error:network"_s;
     QTest::newRow("unknown player")
         << QUrl(m_page.baseUrl().toString() + u"/player?p=vimeo&id=1"_s) << u"error:bad_query"_s;
     QTest::newRow("bad id") << QUrl(m_page.baseUrl().toString() + u"/player?p=tiktok&id=12ab"_s)

@@ -16,7 +16,8 @@
 //   unavailable        the video does not exist, was removed or is private (or not found)
 //   embedding_refused  its owner or the platform does not let it play inside other apps
 //   format             the video's format cannot be played here
-//   network            the video or its player could not be fetched in time
+//   network            the video or its player could not be fetched in time, or its
+//                      player's frame could not be reached at all (told at once)
 //   bad_query          the page was asked for something it cannot play
 //   autoplay_refused   the engine refused to start playback, even muted
 // What each player's own failures become:
@@ -55,11 +56,25 @@
   }
 
   let readyTimer = 0;
+  let answered = false;
   function awaitReady() {
     readyTimer = setTimeout(() => fail('network'), readyLimit);
   }
   function ready() {
+    answered = true;
     clearTimeout(readyTimer);
+  }
+
+  // A frame that the engine could not load at all (no route to its server, no such name, the
+  // connection refused) shows the engine's own error page, and nothing tells this page so. The
+  // same request made from here fails at once then: that failure is the frame's. Whatever a
+  // server that can be reached answers stays opaque, and is left to the player and the ready
+  // limit.
+  function failIfUnreachable(address) {
+    fetch(address, { method: 'HEAD', mode: 'no-cors', credentials: 'omit', cache: 'no-store' })
+      .catch(() => {
+        if (!answered) fail('network');
+      });
   }
 
   // Reports each change of state once; ticks run only while playing.
@@ -157,6 +172,7 @@
     frame.src = `${origin}/player/v1/${id}?autoplay=1&loop=0&rel=0`;
     frame.allow = 'autoplay; fullscreen; encrypted-media; picture-in-picture';
     stage.append(frame);
+    failIfUnreachable(frame.src);
     // Sent to the frame whatever its origin ("*"): the commands carry nothing private.
     const command = (type, value) =>
       frame.contentWindow.postMessage({ type, value, 'x-tiktok-player': true }, '*');
