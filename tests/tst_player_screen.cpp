@@ -76,6 +76,7 @@ private:
     QTemporaryDir m_profile;
     QuillmoorService m_pages;
     MediaServer m_media;
+    MediaServer m_noCors{MediaServer::Cors::none};
     PlatformStandIns m_platforms;
     std::unique_ptr<AppHarness> m_harness;
     std::vector<QHttpServerResponder> m_unanswered;  // requests to /unanswered/, held open
@@ -244,8 +245,9 @@ void TestPlayerScreen::errorsAreShown_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("why");
     QTest::newRow("a file that is not there")
-        << m_media.url(u"missing.webm"_s).toString()
-        << u"It may have been removed or made private. Open it on the site to check."_s;
+        << m_media.url(u"missing.webm"_s).toString() << u"This video wasn't found on its server."_s;
+    QTest::newRow("a file that is not there, on a server without CORS")
+        << m_noCors.url(u"missing.webm"_s).toString() << u"This video wasn't found on its server."_s;
     QTest::newRow("a YouTube video that may not be embedded")
         << u"https://youtu.be/Yt_error_150"_s
         << u"Its owner doesn't let it play in other apps. Open it on the site to watch it."_s;
@@ -253,8 +255,10 @@ void TestPlayerScreen::errorsAreShown_data()
         << u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokErrorId
         << u"It may have been removed or made private. Open it on the site to check."_s;
     QTest::newRow("a missing HLS playlist")
-        << m_media.url(u"missing.m3u8"_s).toString()
-        << u"It may have been removed or made private. Open it on the site to check."_s;
+        << m_media.url(u"missing.m3u8"_s).toString() << u"This video wasn't found on its server."_s;
+    QTest::newRow("an HLS stream from a server without CORS")
+        << m_noCors.url(u"hls-clip.m3u8"_s).toString()
+        << u"This server doesn't let other apps play its stream."_s;
 }
 
 void TestPlayerScreen::errorsAreShown()

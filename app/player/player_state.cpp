@@ -1,6 +1,8 @@
 #include "player/player_state.h"
 
 #include "player/app_pip.h"
+#include "core/encoding.h"
+#include "player/failure_cause.h"
 #include "core/links.h"
 #include "core/resume.h"
 #include "notify/notify.h"
@@ -87,10 +89,10 @@ QUrl PlayerState::nextPageUrl(StateContainer &state, const QUrl &playerBase)
 }
 
 PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
-                         FullScreen &fullScreen, QUrl playerBase, UrlOpener openUrl,
-                         QObject *parent)
+                         FullScreen &fullScreen, QNetworkAccessManager &network, QUrl playerBase,
+                         UrlOpener openUrl, QObject *parent)
     : QObject(parent), m_state(state), m_pip(pip), m_notify(notify), m_fullScreen(fullScreen),
-      m_playerBase(std::move(playerBase)), m_openUrl(std::move(openUrl))
+      m_network(network), m_playerBase(std::move(playerBase)), m_openUrl(std::move(openUrl))
 {
     m_countdownTimer.setInterval(1s);
     connect(&m_countdownTimer, &QTimer::timeout, this, &PlayerState::tick);
@@ -194,6 +196,7 @@ void PlayerState::pageLoading()
     emit durationChanged();
     m_pageReady = false;
     m_pageStarted = false;
+    ++m_pageCount;
     m_pending = true;
     setPlaying(true);
     emit loadingChanged();
@@ -294,6 +297,10 @@ QString PlayerState::errorText() const
         {u"network"_s, u"errorNetwork"_s},
         {u"bad_query"_s, u"errorBadQuery"_s},
         {u"autoplay_refused"_s, u"errorAutoplay"_s},
+        {u"not_found"_s, u"errorNotFound"_s},
+        {u"refused"_s, u"errorRefused"_s},
+        {u"server"_s, u"errorServer"_s},
+        {u"no_cors"_s, u"errorNoCors"_s},
     };
     if (m_error.isEmpty())
         return {};
@@ -311,7 +318,7 @@ void PlayerState::onEvent(const QString &type)
 {
     // A page that failed says nothing more that counts until it is loaded again, and nothing
     // counts once the screen has left.
-    if (!m_error.isEmpty() || m_closed)
+    if (!m_error.isEmpty() || m_askingServer || m_closed)
         return;
     // "tick:<seconds>" and "duration:<seconds>": where the video is, and its length.
     const auto seconds = [&type](qsizetype prefix) -> std::optional<double> {
@@ -456,7 +463,37 @@ void PlayerState::setPlaying(bool playing)
 
 void PlayerState::fail(const QString &reason)
 {
-    m_error = reason;
+    if (!asksServer(m_parsed, reason)) {
+        tell(pageFailureCause(reason));
+        return;
+    }
+    // Nothing plays while its server is asked why; the spinner turns meanwhile.
+    m_askingServer = true;
+    setPlaying(false);
+    emit loadingChanged();
+    emit changed();
+    askServer(reason);
+}
+
+QCoro::Task<> PlayerState::askServer(QString reason)
+{
+    const QPointer<PlayerState> self(this);
+    const int page = m_pageCount;
+    const QUrl media(m_parsed.url);
+    const bool stream = isStream(m_parsed);
+    const QString pageOrigin = webOrigin(m_playerBase);
+    const std::optional<HttpHead> answer = co_await boundedFirstByte(
+        m_network, media, askingHeaders(media, pageOrigin, stream), serverAskedFor);
+    // Told only where it was asked: the same page, on a screen still shown.
+    if (!self || page != m_pageCount || !m_askingServer || m_closed)
+        co_return;
+    m_askingServer = false;
+    tell(serverFailureCause(reason, answer, stream, pageOrigin));
+}
+
+void PlayerState::tell(const QString &cause)
+{
+    m_error = cause;
     emit loadingChanged();
     setPlaying(false);
     emit changed();
@@ -475,6 +512,7 @@ void PlayerState::clearError()
 {
     cancelCountdown();
     m_error.clear();
+    m_askingServer = false;
 }
 
 void PlayerState::tick()

@@ -5,6 +5,7 @@
 #include "platform/url_opener.h"
 #include "player/player_handle.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -17,6 +18,7 @@
 
 class AppPip;
 class FullScreen;
+class QNetworkAccessManager;
 class Notify;
 class StateContainer;
 
@@ -65,10 +67,14 @@ public:
 
     static constexpr int errorCountdown = 5;  // seconds
     static constexpr auto resumeShownFor = std::chrono::seconds(8);
+    // How long the server of a file that failed is given to say why.
+    static constexpr auto serverAskedFor = std::chrono::seconds(5);
 
-    // Pages come from under `playerBase`; `openUrl` opens a link outside the app.
+    // Pages come from under `playerBase`; `openUrl` opens a link outside the app; the servers
+    // of files that fail are asked why through `network`.
     PlayerState(StateContainer &state, AppPip &pip, Notify &notify, FullScreen &fullScreen,
-                QUrl playerBase, UrlOpener openUrl, QObject *parent = nullptr);
+                QNetworkAccessManager &network, QUrl playerBase, UrlOpener openUrl,
+                QObject *parent = nullptr);
     ~PlayerState() override;
 
     // The player page that a screen made now would load for the queue's current entry, or
@@ -94,7 +100,13 @@ public:
     int left() const;
     QString nextLabel() const;
     bool playing() const { return m_playing; }
-    bool loading() const { return m_page == Page::Player && !m_pageStarted && m_error.isEmpty(); }
+    // Also while the server of a file that failed is asked why.
+    bool loading() const
+    {
+        return m_page == Page::Player
+               && ((!m_pageStarted && m_error.isEmpty()) || m_askingServer);
+    }
+    // What failure_cause.h calls the cause.
     QString error() const { return m_error; }
     QString errorText() const;
     int countdown() const { return m_countdown; }
@@ -194,9 +206,12 @@ private:
     // A video that failed, or a screen that left, has nothing to play or pause.
     bool takesCommands() const
     {
-        return m_page == Page::Player && m_error.isEmpty() && !m_closed;
+        return m_page == Page::Player && m_error.isEmpty() && !m_askingServer && !m_closed;
     }
+    // The page failed for `reason`: told by its cause, once known.
     void fail(const QString &reason);
+    QCoro::Task<> askServer(QString reason);
+    void tell(const QString &cause);
     void clearError();
     void tick();
     // The page said where its video is, or the app moved it there: remembered for resuming.
@@ -219,6 +234,7 @@ private:
     AppPip &m_pip;
     Notify &m_notify;
     FullScreen &m_fullScreen;
+    QNetworkAccessManager &m_network;
     QUrl m_playerBase;
     UrlOpener m_openUrl;
     QPointer<QQuickItem> m_view;
@@ -238,6 +254,10 @@ private:
     std::optional<bool> m_pending;
     bool m_closed = false;
     QString m_error;
+    // The page failed, and its video's server is being asked why; an answer counts for the
+    // page it was asked for only (each page loaded counts one more).
+    bool m_askingServer = false;
+    int m_pageCount = 0;
     int m_countdown = 0;
     QTimer m_countdownTimer;
     // Where the page was asked to start the video (whole seconds), and whether that is where it
