@@ -11,7 +11,9 @@
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +60,8 @@ private slots:
     void ticksAreWhereTheVideoIs();
     void resumesWhereItWasLeft_data();
     void resumesWhereItWasLeft();
+    void aStartElsewhereKeepsThePlace_data();
+    void aStartElsewhereKeepsThePlace();
     void startOverGoesToTheBeginning();
     void seeksReachThePage_data();
     void seeksReachThePage();
@@ -614,15 +618,73 @@ void TestPlayerState::resumesWhereItWasLeft()
 
     player->onEvent(u"ready"_s);
     player->onEvent(u"playing"_s);
+    QCOMPARE(player->resumeText(), QString());  // nor before its page says it is there
+    QCOMPARE(seeked.count(), 0);
+    QCOMPARE(player->position(), 0.0);
+    const int start = QUrlQuery(player->pageUrl()).queryItemValue(u"start"_s).toInt();
+    player->onEvent(u"tick:"_s + QString::number(start + 1.2));
     QCOMPARE(player->resumeText(), resumeText);
     QCOMPARE(seeked.count(), 1);
     QCOMPARE(player->position(), seeked.first().first().toDouble());
+    QCOMPARE(player->position(), start + 1.2);
     if (!resumeText.isEmpty()) {
         m_fresh->state.langProvider().set(u"fr"_s);
         QCOMPARE(player->resumeText(), u"Reprise à 12:34"_s);
         QTRY_COMPARE_WITH_TIMEOUT(player->resumeText(), QString(),
                                   std::chrono::milliseconds(PlayerState::resumeShownFor).count() * 2);
     }
+}
+
+void TestPlayerState::aStartElsewhereKeepsThePlace_data()
+{
+    QTest::addColumn<QStringList>("ticks");  // where the page says the video is, in order
+    QTest::addColumn<bool>("reached");
+    QTest::newRow("from its beginning (a server that ignores ranges)")
+        << QStringList{u"0.9"_s, u"1.9"_s, u"2.9"_s, u"3.9"_s, u"4.9"_s, u"5.9"_s} << false;
+    QTest::newRow("there after a report or two (a seek once ready)")
+        << QStringList{u"0.0"_s, u"0.4"_s, u"61.0"_s} << true;
+    QTest::newRow("a little before it (a key frame)") << QStringList{u"56.5"_s} << true;
+    QTest::newRow("near it only past the first reports")
+        << QStringList{u"0.9"_s, u"1.9"_s, u"2.9"_s, u"3.9"_s, u"4.9"_s, u"58.0"_s} << false;
+}
+
+// A video asked to resume at 1:00 whose page plays it elsewhere says nothing of resuming, and
+// the place stays stored for next time, until the video plays past it.
+void TestPlayerState::aStartElsewhereKeepsThePlace()
+{
+    QFETCH(QStringList, ticks);
+    QFETCH(bool, reached);
+    m_fresh->state.recentProvider().add(clipA);
+    PositionsNotifier &positions = m_fresh->state.positionsProvider();
+    positions.remember(clipA, 60);
+    m_fresh->state.queueProvider().start({clipA});
+    auto player = makePlayer();
+    QSignalSpy seeked(player.get(), &PlayerState::seeked);
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"duration:180.0"_s);
+    player->onEvent(u"playing"_s);
+    for (const QString &at : ticks)
+        player->onEvent(u"tick:"_s + at);
+
+    QCOMPARE(player->resumeText().isEmpty(), !reached);
+    QCOMPARE(seeked.count(), reached ? 1 : 0);
+    QCOMPARE(player->position(), ticks.last().toDouble());
+    if (reached) {
+        QCOMPARE(positions.place(clipA), ticks.last().toDouble());
+        return;
+    }
+    player->close();  // saved as the screen leaves
+    QCOMPARE(positions.place(clipA), 60.0);
+    QCOMPARE(m_fresh->prefs.object(u"positions"_s), QJsonObject({{clipA, 60.0}}));
+    // Watched from its beginning on past the place, the video is where it was watched to.
+    auto again = makePlayer();
+    again->onEvent(u"ready"_s);
+    again->onEvent(u"duration:180.0"_s);
+    again->onEvent(u"playing"_s);
+    for (const QString &at : ticks)
+        again->onEvent(u"tick:"_s + at);
+    again->onEvent(u"tick:70.0"_s);
+    QCOMPARE(positions.place(clipA), 70.0);
 }
 
 void TestPlayerState::startOverGoesToTheBeginning()
@@ -637,6 +699,7 @@ void TestPlayerState::startOverGoesToTheBeginning()
     player->onEvent(u"ready"_s);
     player->onEvent(u"duration:180.0"_s);
     player->onEvent(u"playing"_s);
+    player->onEvent(u"tick:61.0"_s);
     QVERIFY(!player->resumeText().isEmpty());
 
     player->startOver();

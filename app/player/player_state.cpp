@@ -191,7 +191,9 @@ void PlayerState::chooseStart()
 void PlayerState::pageLoading()
 {
     hideResume();
-    m_position = m_start;
+    m_position = 0;
+    m_startState = m_start > 0 ? Start::unknown : Start::notAsked;
+    m_startReports = 0;
     m_duration = 0;
     emit durationChanged();
     m_pageReady = false;
@@ -327,8 +329,10 @@ void PlayerState::onEvent(const QString &type)
         return ok && std::isfinite(value) && value >= 0 ? std::optional(value) : std::nullopt;
     };
     if (type.startsWith(u"tick:")) {
-        if (const std::optional<double> at = seconds(5))
+        if (const std::optional<double> at = seconds(5)) {
+            checkStart(*at);
             setPosition(*at);
+        }
         return;
     }
     if (type.startsWith(u"duration:")) {
@@ -391,9 +395,22 @@ void PlayerState::pageStarted()
         return;
     m_pageStarted = true;
     emit loadingChanged();
-    // It starts where it was asked to: a jump from the beginning for whoever follows the position.
-    if (m_start > 0)
-        emit seeked(m_position);
+}
+
+void PlayerState::checkStart(double seconds)
+{
+    if (m_startState != Start::unknown)
+        return;
+    if (std::abs(seconds - m_start) > startReachedWithin) {
+        // A page that cannot seek (a server that ignores ranges) plays from the beginning.
+        if (++m_startReports >= startReportsLooked)
+            m_startState = Start::missed;
+        return;
+    }
+    m_startState = Start::reached;
+    // A jump from the beginning for whoever follows the position, and said when it resumed.
+    m_position = seconds;
+    emit seeked(seconds);
     if (m_resumed) {
         m_resumeShown = true;
         m_resumeTimer.start();
@@ -687,6 +704,8 @@ double PlayerState::withinVideo(double seconds) const
 
 void PlayerState::jumpTo(double place)
 {
+    // Wherever the video started, the user took it elsewhere.
+    m_startState = Start::notAsked;
     setPosition(place);
     emit seeked(place);
 }
@@ -694,8 +713,12 @@ void PlayerState::jumpTo(double place)
 void PlayerState::setPosition(double seconds)
 {
     m_position = seconds;
+    // The place it was to resume at stays for next time while it has not started there, until
+    // it plays past it.
+    const bool beforeResumed = m_resumed && seconds < m_start
+                               && (m_startState == Start::unknown || m_startState == Start::missed);
     // Its place is known once its length is.
-    if (m_duration > 0)
+    if (m_duration > 0 && !beforeResumed)
         m_state.positionsProvider().remember(m_link, resumePlace(m_parsed, seconds, m_duration));
 }
 

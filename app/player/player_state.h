@@ -52,7 +52,8 @@ class PlayerState : public QObject {
     // Seconds until the next entry plays by itself after an error, 0 when not counting.
     Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
-    // "Resumed at 12:34" for a few seconds after a video started where it was left, else "".
+    // "Resumed at 12:34" for a few seconds after a video started where it was left (once its
+    // page said it is there), else "".
     Q_PROPERTY(QString resumeText READ resumeText NOTIFY resumeChanged)
     // The speed control: its choices ("0.25×" … "2×") and the one chosen; whether this video's
     // player can change it, and if not, why.
@@ -67,6 +68,10 @@ public:
 
     static constexpr int errorCountdown = 5;  // seconds
     static constexpr auto resumeShownFor = std::chrono::seconds(8);
+    // A video asked to start at a place started there when one of the page's first reports of
+    // where it is (about one a second while it plays) is within this of the place.
+    static constexpr double startReachedWithin = 5;  // seconds
+    static constexpr int startReportsLooked = 5;
     // How long the server of a file that failed is given to say why.
     static constexpr auto serverAskedFor = std::chrono::seconds(5);
 
@@ -117,7 +122,8 @@ public:
     bool speedAdjustable() const { return m_capabilities.speed; }
     QString speedNote() const;
     const Capabilities &capabilities() const { return m_capabilities; }
-    // Where the video is, in seconds: as its page last said, or where the app moved it.
+    // Where the video is, in seconds: as its page last said, or where the app moved it (0 for
+    // a page that said nothing yet, wherever it was asked to start).
     double position() const { return m_position; }
     // Its length in seconds, once its page knows it; 0 until then.
     double duration() const { return m_duration; }
@@ -214,8 +220,11 @@ private:
     void tell(const QString &cause);
     void clearError();
     void tick();
-    // The page said where its video is, or the app moved it there: remembered for resuming.
+    // The page said where its video is, or the app moved it there: remembered for resuming,
+    // but for a place before the one it was to resume at, until it has started there.
     void setPosition(double seconds);
+    // The page said where its video is: whether it started where it was asked to.
+    void checkStart(double seconds);
     // Jumps that the app makes, told as such.
     void jumpTo(double place);
     // Whether a seek can reach the video now.
@@ -264,6 +273,11 @@ private:
     // was left last time (not the link's own start time).
     int m_start = 0;
     bool m_resumed = false;
+    // Whether the page started its video at m_start: not asked (or a jump of the app's since),
+    // not said yet (with how many of its reports have come), said, or it started elsewhere.
+    enum class Start { notAsked, unknown, reached, missed };
+    Start m_startState = Start::notAsked;
+    int m_startReports = 0;
     bool m_resumeShown = false;
     QTimer m_resumeTimer;
     double m_position = 0;

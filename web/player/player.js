@@ -187,7 +187,8 @@
     // onPlayerError codes (onError carries the same); 3002, autoplay blocked, is retried muted.
     const errors = { 1001: 'unavailable', 2001: 'network', 3001: 'format' };
     const autoplayBlocked = 3002;
-    let position = start;
+    // Where its player last said it is: nothing said, the beginning.
+    let position = 0;
     let muted = false;
     let refusals = 0;
     const report = reporter(() => position);
