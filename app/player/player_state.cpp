@@ -2,7 +2,6 @@
 
 #include "player/app_pip.h"
 #include "core/encoding.h"
-#include "player/failure_cause.h"
 #include "core/links.h"
 #include "core/resume.h"
 #include "notify/notify.h"
@@ -11,6 +10,7 @@
 #include "state/queue.h"
 #include "state/state.h"
 #include "state/string_table.h"
+#include "player/failure_cause.h"
 #include "player/player_view_io.h"
 
 #include <QCoroTimer>

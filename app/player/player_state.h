@@ -46,7 +46,8 @@ class PlayerState : public QObject {
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     // A page was asked for and has not said yet whether its video plays.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    // Why the page could not play the video (one of its error reasons), "" while it can.
+    // Why the video could not play: one of its page's error reasons, or a cause the app found
+    // out from its server (see failure_cause.h); "" while it can.
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // Seconds until the next entry plays by itself after an error, 0 when not counting.
@@ -111,7 +112,6 @@ public:
         return m_page == Page::Player
                && ((!m_pageStarted && m_error.isEmpty()) || m_askingServer);
     }
-    // What failure_cause.h calls the cause.
     QString error() const { return m_error; }
     QString errorText() const;
     int countdown() const { return m_countdown; }
