@@ -7,7 +7,9 @@
 #include "support/fixtures.h"
 #include "support/platform_stand_ins.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QHttpServerResponder>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -31,6 +33,7 @@ private slots:
     void cleanup();
 
     void playsThroughTheQueue();
+    void aSlowPageShowsThatItLoads();
     void videoFillsTheWindow();
     void errorsAreShown_data();
     void errorsAreShown();
@@ -73,12 +76,18 @@ private:
     QTemporaryDir m_profile;
     QuillmoorService m_pages;
     MediaServer m_media;
+    MediaServer m_noCors{MediaServer::Cors::none};
     PlatformStandIns m_platforms;
     std::unique_ptr<AppHarness> m_harness;
+    std::vector<QHttpServerResponder> m_unanswered;  // requests to /unanswered/, held open
 };
 
 void TestPlayerScreen::initTestCase()
 {
+    m_media.http.route(u"/unanswered/<arg>"_s,
+                       [this](const QString &, const QHttpServerRequest &, QHttpServerResponder &&responder) {
+                           m_unanswered.push_back(std::move(responder));
+                       });
     QVERIFY(m_pages.listen());
     QVERIFY(m_media.listening());
     QVERIFY(m_platforms.listening());
@@ -185,6 +194,25 @@ void TestPlayerScreen::playsThroughTheQueue()
     QCOMPARE(harness.state.recentProvider().value(), QStringList({second, first}));
 }
 
+// While a page has not said whether its video plays, the player turns a spinner, which a screen
+// reader hears; a video that plays has none.
+void TestPlayerScreen::aSlowPageShowsThatItLoads()
+{
+    play({m_media.base().resolved(QUrl(u"unanswered/clip.webm"_s)).toString()});
+    QQuickItem *spinner = m_harness->find(u"loadingSpinner"_s);
+    QVERIFY(spinner);
+    QTRY_VERIFY_WITH_TIMEOUT(spinner->isVisible() && spinner->property("running").toBool(), 5000);
+    QCOMPARE(QAccessible::queryAccessibleInterface(spinner)->text(QAccessible::Name),
+             u"Loading the video"_s);
+    // Past half a second it keeps turning: one that stopped as its delay ran out would be gone.
+    QTest::qWait(1000);
+    QVERIFY(spinner->isVisible());
+
+    m_harness->state.queueProvider().start({m_media.url(u"clip-60s.webm"_s).toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_harness->videoPlays(), 30000);
+    QTRY_VERIFY(!m_harness->find(u"loadingSpinner"_s)->isVisible());
+}
+
 // In a 1280 x 800 window the video is far wider than the other screens' column, keeps its
 // aspect ratio, and leaves the badges, the note and the controls in sight without scrolling.
 void TestPlayerScreen::videoFillsTheWindow()
@@ -217,8 +245,9 @@ void TestPlayerScreen::errorsAreShown_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("why");
     QTest::newRow("a file that is not there")
-        << m_media.url(u"missing.webm"_s).toString()
-        << u"It may have been removed or made private. Open it on the site to check."_s;
+        << m_media.url(u"missing.webm"_s).toString() << u"This video wasn't found on its server."_s;
+    QTest::newRow("a file that is not there, on a server without CORS")
+        << m_noCors.url(u"missing.webm"_s).toString() << u"This video wasn't found on its server."_s;
     QTest::newRow("a YouTube video that may not be embedded")
         << u"https://youtu.be/Yt_error_150"_s
         << u"Its owner doesn't let it play in other apps. Open it on the site to watch it."_s;
@@ -226,8 +255,10 @@ void TestPlayerScreen::errorsAreShown_data()
         << u"https://www.tiktok.com/@standin/video/"_s + PlatformStandIns::tikTokErrorId
         << u"It may have been removed or made private. Open it on the site to check."_s;
     QTest::newRow("a missing HLS playlist")
-        << m_media.url(u"missing.m3u8"_s).toString()
-        << u"It may have been removed or made private. Open it on the site to check."_s;
+        << m_media.url(u"missing.m3u8"_s).toString() << u"This video wasn't found on its server."_s;
+    QTest::newRow("an HLS stream from a server without CORS")
+        << m_noCors.url(u"hls-clip.m3u8"_s).toString()
+        << u"This server doesn't let other apps play its stream."_s;
 }
 
 void TestPlayerScreen::errorsAreShown()

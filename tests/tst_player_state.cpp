@@ -1,12 +1,19 @@
 #include "platform/full_screen.h"
 #include "player/app_pip.h"
 #include "state/queue.h"
+#include "support/fixtures.h"
 #include "support/fresh_state.h"
 #include "support/notify_without_bus.h"
 #include "support/recording_handle.h"
 #include "player/player_state.h"
 
+#include <QHttpServerResponse>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +24,9 @@ namespace {
 
 const QString clipA = u"https://cdn.example/a.webm"_s;
 const QString clipB = u"https://cdn.example/b.webm"_s;
+// Links whose page's failures the app tells as the page says them.
+const QString videoA = u"https://youtu.be/aaaaaaaaaaa"_s;
+const QString videoB = u"https://youtu.be/bbbbbbbbbbb"_s;
 
 } // namespace
 
@@ -24,6 +34,7 @@ class TestPlayerState : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void pages_data();
     void pages();
@@ -43,9 +54,14 @@ private slots:
     void errorCountdownCanBeCancelled();
     void errorOnTheLastEntryEndsTheQueue();
     void tryingAgainLoadsTheSamePage();
+    void aFileThatFailedIsToldByItsServer_data();
+    void aFileThatFailedIsToldByItsServer();
+    void anAnswerForAnotherPageIsNotTold();
     void ticksAreWhereTheVideoIs();
     void resumesWhereItWasLeft_data();
     void resumesWhereItWasLeft();
+    void aStartElsewhereKeepsThePlace_data();
+    void aStartElsewhereKeepsThePlace();
     void startOverGoesToTheBeginning();
     void seeksReachThePage_data();
     void seeksReachThePage();
@@ -58,8 +74,22 @@ private:
     std::unique_ptr<AppPip> m_pip;
     std::unique_ptr<Notify> m_notify;
     FullScreen m_fullScreen;  // of no window: it stays off
+    QNetworkAccessManager m_network;
+    // Video servers on loopback, one that sends the CORS header and one that does not; the
+    // first also answers /status/<code>.webm with that status.
+    MediaServer m_media;
+    MediaServer m_noCors{MediaServer::Cors::none};
     QList<QUrl> m_opened;
 };
+
+void TestPlayerState::initTestCase()
+{
+    m_media.http.route(u"/status/<arg>"_s, [](const QString &name) {
+        return QHttpServerResponse(QHttpServerResponse::StatusCode(name.section(u'.', 0, 0).toInt()));
+    });
+    QVERIFY(m_media.listening());
+    QVERIFY(m_noCors.listening());
+}
 
 void TestPlayerState::init()
 {
@@ -72,7 +102,8 @@ void TestPlayerState::init()
 std::unique_ptr<PlayerState> TestPlayerState::makePlayer()
 {
     return std::make_unique<PlayerState>(m_fresh->state, *m_pip, *m_notify, m_fullScreen,
-                                         QUrl(u"http://127.0.0.1:9/"_s), [this](const QUrl &url) {
+                                         m_network, QUrl(u"http://127.0.0.1:9/"_s),
+                                         [this](const QUrl &url) {
                                              m_opened.append(url);
                                              return true;
                                          });
@@ -329,7 +360,7 @@ void TestPlayerState::errorsSayWhy()
     QFETCH(QString, type);
     QFETCH(QString, reason);
     QFETCH(QString, text);
-    m_fresh->state.queueProvider().start({clipA});
+    m_fresh->state.queueProvider().start({videoA});
     auto player = makePlayer();
     player->onEvent(u"playing"_s);
 
@@ -351,7 +382,7 @@ void TestPlayerState::errorsSayWhy()
 
 void TestPlayerState::errorMovesOnAfterTheCountdown()
 {
-    m_fresh->state.queueProvider().start({clipA, clipB});
+    m_fresh->state.queueProvider().start({videoA, videoB});
     auto player = makePlayer();
     QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
     player->onEvent(u"error:network"_s);
@@ -362,7 +393,7 @@ void TestPlayerState::errorMovesOnAfterTheCountdown()
     QTRY_COMPARE_WITH_TIMEOUT(player->countdown(), PlayerState::errorCountdown - 1, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(m_fresh->state.queueProvider().value().index, 1,
                               (PlayerState::errorCountdown + 2) * 1000);
-    QCOMPARE(player->link(), clipB);
+    QCOMPARE(player->link(), videoB);
     QCOMPARE(player->error(), QString());
     QCOMPARE(player->countdown(), 0);
     QCOMPARE(replaced.count(), 1);
@@ -390,7 +421,7 @@ void TestPlayerState::errorCountdownCanBeCancelled()
 
 void TestPlayerState::errorOnTheLastEntryEndsTheQueue()
 {
-    m_fresh->state.queueProvider().start({clipA, clipB});
+    m_fresh->state.queueProvider().start({videoA, videoB});
     m_fresh->state.queueProvider().next();
     auto player = makePlayer();
     QSignalSpy notices(player.get(), &PlayerState::noticeRequested);
@@ -403,7 +434,7 @@ void TestPlayerState::errorOnTheLastEntryEndsTheQueue()
 
 void TestPlayerState::tryingAgainLoadsTheSamePage()
 {
-    m_fresh->state.queueProvider().start({clipA, clipB});
+    m_fresh->state.queueProvider().start({videoA, videoB});
     auto player = makePlayer();
     QSignalSpy replaced(player.get(), &PlayerState::playerReplaced);
     player->onEvent(u"error:network"_s);
@@ -411,10 +442,113 @@ void TestPlayerState::tryingAgainLoadsTheSamePage()
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(player->error(), QString());
     QCOMPARE(player->countdown(), 0);
-    QCOMPARE(player->link(), clipA);
+    QCOMPARE(player->link(), videoA);
     QVERIFY(player->playing());  // as a fresh page shows it until the page reports
     player->onEvent(u"paused"_s);
     QVERIFY(!player->playing());
+}
+
+void TestPlayerState::aFileThatFailedIsToldByItsServer_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("type");  // the page's event
+    QTest::addColumn<bool>("asked");    // whether the server is asked first
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("text");
+
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString nowhere = u"http://127.0.0.1:%1/a.webm"_s.arg(closed.serverPort());
+    closed.close();
+    const QString notFound = u"This video wasn't found on its server."_s;
+    QTest::newRow("a file not there") << m_media.url(u"missing.webm"_s).toString()
+                                      << u"error:format"_s << true << u"not_found"_s << notFound;
+    QTest::newRow("a file not there, from a server without CORS")
+        << m_noCors.url(u"missing.webm"_s).toString() << u"error:format"_s << true
+        << u"not_found"_s << notFound;
+    QTest::newRow("a file its server refuses")
+        << m_media.base().resolved(QUrl(u"status/403.webm"_s)).toString() << u"error:format"_s
+        << true << u"refused"_s << u"Its server refused to send this video."_s;
+    QTest::newRow("a file its server fails to send")
+        << m_media.base().resolved(QUrl(u"status/503.webm"_s)).toString() << u"error:network"_s
+        << true << u"server"_s << u"Its server couldn't send this video just now. Try again later."_s;
+    QTest::newRow("a file that is there, from a server without CORS: its format")
+        << m_noCors.url(u"clip-3s.webm"_s).toString() << u"error:format"_s << true << u"format"_s
+        << u"Its format can't be played here. Open the original to watch it elsewhere."_s;
+    QTest::newRow("a file where nothing listens")
+        << nowhere << u"error:format"_s << true << u"network"_s
+        << u"The video or its player could not be loaded. Check your connection, then try again."_s;
+    QTest::newRow("a stream from a server without CORS")
+        << m_noCors.url(u"hls-clip.m3u8"_s).toString() << u"error:network"_s << true
+        << u"no_cors"_s << u"This server doesn't let other apps play its stream."_s;
+    QTest::newRow("a stream from a server with CORS: the network")
+        << m_media.url(u"hls-clip.m3u8"_s).toString() << u"error:network"_s << true
+        << u"network"_s
+        << u"The video or its player could not be loaded. Check your connection, then try again."_s;
+    QTest::newRow("a stream whose server told the page 404")
+        << m_media.url(u"missing.m3u8"_s).toString() << u"error:http_404"_s << false
+        << u"not_found"_s << notFound;
+}
+
+// What the engine and the page cannot tell apart, the video's server tells: nothing plays
+// while it is asked (the player shows that it works on it), then the failure is told by its
+// cause.
+void TestPlayerState::aFileThatFailedIsToldByItsServer()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, type);
+    QFETCH(bool, asked);
+    QFETCH(QString, cause);
+    QFETCH(QString, text);
+    m_fresh->state.queueProvider().start({link, clipB});
+    auto player = makePlayer();
+    RecordingHandle handle;
+    player->setHandle(&handle);
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"playing"_s);
+
+    player->onEvent(type);
+    QVERIFY(!player->playing());
+    QVERIFY(!m_fresh->state.playingProvider().value());
+    if (asked) {
+        QCOMPARE(player->error(), QString());
+        QVERIFY(player->loading());
+        QCOMPARE(player->countdown(), 0);
+        player->toggle();  // nothing to play while it is asked
+        player->onEvent(u"playing"_s);
+        QVERIFY(!player->playing());
+        QCOMPARE(handle.commands, QStringList());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(player->error(), cause, 10000);
+    QVERIFY(!player->loading());
+    QCOMPARE(player->errorText(), text);
+    QCOMPARE(player->countdown(), PlayerState::errorCountdown);
+    m_fresh->state.langProvider().set(u"fr"_s);
+    QVERIFY(player->errorText() != text);
+}
+
+// An answer that comes once the page it was asked for has been replaced tells nothing.
+void TestPlayerState::anAnswerForAnotherPageIsNotTold()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString link = u"http://127.0.0.1:%1/held.webm"_s.arg(server.serverPort());
+    m_fresh->state.queueProvider().start({link, clipB});
+    auto player = makePlayer();
+    player->onEvent(u"error:format"_s);
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket *held = server.nextPendingConnection();
+    QTRY_VERIFY(held->bytesAvailable() > 0);
+
+    player->retry();
+    QVERIFY(player->loading());
+    held->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    held->flush();
+    QTRY_COMPARE(held->state(), QAbstractSocket::UnconnectedState);
+    QTest::qWait(100);
+    QCOMPARE(player->error(), QString());
+    QCOMPARE(player->countdown(), 0);
+    QVERIFY(player->playing());  // the new page, playing by itself once loaded
 }
 
 // The page's ticks say where the video is; once its length is known, the place to resume it at
@@ -484,15 +618,73 @@ void TestPlayerState::resumesWhereItWasLeft()
 
     player->onEvent(u"ready"_s);
     player->onEvent(u"playing"_s);
+    QCOMPARE(player->resumeText(), QString());  // nor before its page says it is there
+    QCOMPARE(seeked.count(), 0);
+    QCOMPARE(player->position(), 0.0);
+    const int start = QUrlQuery(player->pageUrl()).queryItemValue(u"start"_s).toInt();
+    player->onEvent(u"tick:"_s + QString::number(start + 1.2));
     QCOMPARE(player->resumeText(), resumeText);
     QCOMPARE(seeked.count(), 1);
     QCOMPARE(player->position(), seeked.first().first().toDouble());
+    QCOMPARE(player->position(), start + 1.2);
     if (!resumeText.isEmpty()) {
         m_fresh->state.langProvider().set(u"fr"_s);
         QCOMPARE(player->resumeText(), u"Reprise à 12:34"_s);
         QTRY_COMPARE_WITH_TIMEOUT(player->resumeText(), QString(),
                                   std::chrono::milliseconds(PlayerState::resumeShownFor).count() * 2);
     }
+}
+
+void TestPlayerState::aStartElsewhereKeepsThePlace_data()
+{
+    QTest::addColumn<QStringList>("ticks");  // where the page says the video is, in order
+    QTest::addColumn<bool>("reached");
+    QTest::newRow("from its beginning (a server that ignores ranges)")
+        << QStringList{u"0.9"_s, u"1.9"_s, u"2.9"_s, u"3.9"_s, u"4.9"_s, u"5.9"_s} << false;
+    QTest::newRow("there after a report or two (a seek once ready)")
+        << QStringList{u"0.0"_s, u"0.4"_s, u"61.0"_s} << true;
+    QTest::newRow("a little before it (a key frame)") << QStringList{u"56.5"_s} << true;
+    QTest::newRow("near it only past the first reports")
+        << QStringList{u"0.9"_s, u"1.9"_s, u"2.9"_s, u"3.9"_s, u"4.9"_s, u"58.0"_s} << false;
+}
+
+// A video asked to resume at 1:00 whose page plays it elsewhere says nothing of resuming, and
+// the place stays stored for next time, until the video plays past it.
+void TestPlayerState::aStartElsewhereKeepsThePlace()
+{
+    QFETCH(QStringList, ticks);
+    QFETCH(bool, reached);
+    m_fresh->state.recentProvider().add(clipA);
+    PositionsNotifier &positions = m_fresh->state.positionsProvider();
+    positions.remember(clipA, 60);
+    m_fresh->state.queueProvider().start({clipA});
+    auto player = makePlayer();
+    QSignalSpy seeked(player.get(), &PlayerState::seeked);
+    player->onEvent(u"ready"_s);
+    player->onEvent(u"duration:180.0"_s);
+    player->onEvent(u"playing"_s);
+    for (const QString &at : ticks)
+        player->onEvent(u"tick:"_s + at);
+
+    QCOMPARE(player->resumeText().isEmpty(), !reached);
+    QCOMPARE(seeked.count(), reached ? 1 : 0);
+    QCOMPARE(player->position(), ticks.last().toDouble());
+    if (reached) {
+        QCOMPARE(positions.place(clipA), ticks.last().toDouble());
+        return;
+    }
+    player->close();  // saved as the screen leaves
+    QCOMPARE(positions.place(clipA), 60.0);
+    QCOMPARE(m_fresh->prefs.object(u"positions"_s), QJsonObject({{clipA, 60.0}}));
+    // Watched from its beginning on past the place, the video is where it was watched to.
+    auto again = makePlayer();
+    again->onEvent(u"ready"_s);
+    again->onEvent(u"duration:180.0"_s);
+    again->onEvent(u"playing"_s);
+    for (const QString &at : ticks)
+        again->onEvent(u"tick:"_s + at);
+    again->onEvent(u"tick:70.0"_s);
+    QCOMPARE(positions.place(clipA), 70.0);
 }
 
 void TestPlayerState::startOverGoesToTheBeginning()
@@ -507,6 +699,7 @@ void TestPlayerState::startOverGoesToTheBeginning()
     player->onEvent(u"ready"_s);
     player->onEvent(u"duration:180.0"_s);
     player->onEvent(u"playing"_s);
+    player->onEvent(u"tick:61.0"_s);
     QVERIFY(!player->resumeText().isEmpty());
 
     player->startOver();

@@ -288,6 +288,7 @@ private:
 
     QuillmoorService m_page;
     MediaServer m_elsewhere;
+    MediaServer m_noCors{MediaServer::Cors::none};
     PlatformStandIns m_platforms;
     QQmlEngine m_engine;
 };
@@ -310,12 +311,16 @@ void TestPlayerView::initTestCase()
     m_elsewhere.http.route(u"/landing"_s, [reply] {
         return reply("text/html", QString::fromLatin1(landingPage));
     });
+    m_elsewhere.http.route(u"/not-a-playlist.m3u8"_s, [reply] {
+        return reply("application/vnd.apple.mpegurl", u"this is no playlist"_s);
+    });
     m_elsewhere.http.route(u"/redirect"_s, [] {
         QHttpServerResponse response(QHttpServerResponse::StatusCode::Found);
         response.setHeader("Location", "/landing");
         return response;
     });
     QVERIFY(m_elsewhere.listening());
+    QVERIFY(m_noCors.listening());
 }
 
 void TestPlayerView::playsFileToItsEnd_data()
@@ -674,12 +679,25 @@ void TestPlayerView::failuresAreReported_data()
         << tikTok(PlatformStandIns::tikTokFailingId(3001)) << u"error:format"_s;
     QTest::newRow("TikTok: autoplay blocked even muted (3002)")
         << tikTok(PlatformStandIns::tikTokFailingId(3002, true)) << u"error:autoplay_refused"_s;
-    QTest::newRow("file: not found") << pageForFile(u"missing.webm"_s) << u"error:unavailable"_s;
+    // The engine cannot tell a missing file, or one it cannot reach, from one of another
+    // format: the app asks the server which it is.
+    QTest::newRow("file: not found") << pageForFile(u"missing.webm"_s) << u"error:format"_s;
     QTest::newRow("file: not a video") << pageForFile(u"m3-dark-tonal-spot.json"_s)
                                        << u"error:format"_s;
-    QTest::newRow("HLS: no playlist") << pageForFile(u"missing.m3u8"_s) << u"error:unavailable"_s;
     QTest::newRow("file: nothing listens")
         << pageFor({Platform::genericVideo, u"http://127.0.0.1:9/clip.webm"_s})
+        << u"error:format"_s;
+    // hls.js reads the status where the server lets the page read its answers; where it does
+    // not, the page sees a network that failed.
+    QTest::newRow("HLS: no playlist") << pageForFile(u"missing.m3u8"_s) << u"error:http_404"_s;
+    QTest::newRow("HLS: no CORS header")
+        << pageFor({Platform::genericVideo, m_noCors.url(u"hls-clip.m3u8"_s).toString()})
+        << u"error:network"_s;
+    QTest::newRow("HLS: not a playlist")
+        << pageFor({Platform::genericVideo, elsewhereUrl(u"not-a-playlist.m3u8"_s).toString()})
+        << u"error:format"_s;
+    QTest::newRow("the player page itself: nothing listens")
+        << QUrl(u"http://127.0.0.1:9/player?p=video&src=http%3A%2F%2F127.0.0.1%3A9%2Fclip.webm"_s)
         << u"error:network"_s;
     QTest::newRow("unknown player")
         << QUrl(m_page.baseUrl().toString() + u"/player?p=vimeo&id=1"_s) << u"error:bad_query"_s;

@@ -133,8 +133,10 @@ ScreenPage {
             }
 
             DelayedBusyIndicator {
+                objectName: "loadingSpinner"
                 anchors.centerIn: parent
                 busy: player.loading
+                name: t.loadingVideo
             }
 
             // The mini player's own strip along its top edge (shown while the pointer is

@@ -1,6 +1,7 @@
 #include "player/player_state.h"
 
 #include "player/app_pip.h"
+#include "core/encoding.h"
 #include "core/links.h"
 #include "core/resume.h"
 #include "notify/notify.h"
@@ -9,6 +10,7 @@
 #include "state/queue.h"
 #include "state/state.h"
 #include "state/string_table.h"
+#include "player/failure_cause.h"
 #include "player/player_view_io.h"
 
 #include <QCoroTimer>
@@ -87,10 +89,10 @@ QUrl PlayerState::nextPageUrl(StateContainer &state, const QUrl &playerBase)
 }
 
 PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
-                         FullScreen &fullScreen, QUrl playerBase, UrlOpener openUrl,
-                         QObject *parent)
+                         FullScreen &fullScreen, QNetworkAccessManager &network, QUrl playerBase,
+                         UrlOpener openUrl, QObject *parent)
     : QObject(parent), m_state(state), m_pip(pip), m_notify(notify), m_fullScreen(fullScreen),
-      m_playerBase(std::move(playerBase)), m_openUrl(std::move(openUrl))
+      m_network(network), m_playerBase(std::move(playerBase)), m_openUrl(std::move(openUrl))
 {
     m_countdownTimer.setInterval(1s);
     connect(&m_countdownTimer, &QTimer::timeout, this, &PlayerState::tick);
@@ -189,11 +191,14 @@ void PlayerState::chooseStart()
 void PlayerState::pageLoading()
 {
     hideResume();
-    m_position = m_start;
+    m_position = 0;
+    m_startState = m_start > 0 ? Start::unknown : Start::notAsked;
+    m_startReports = 0;
     m_duration = 0;
     emit durationChanged();
     m_pageReady = false;
     m_pageStarted = false;
+    ++m_pageCount;
     m_pending = true;
     setPlaying(true);
     emit loadingChanged();
@@ -294,6 +299,10 @@ QString PlayerState::errorText() const
         {u"network"_s, u"errorNetwork"_s},
         {u"bad_query"_s, u"errorBadQuery"_s},
         {u"autoplay_refused"_s, u"errorAutoplay"_s},
+        {u"not_found"_s, u"errorNotFound"_s},
+        {u"refused"_s, u"errorRefused"_s},
+        {u"server"_s, u"errorServer"_s},
+        {u"no_cors"_s, u"errorNoCors"_s},
     };
     if (m_error.isEmpty())
         return {};
@@ -311,7 +320,7 @@ void PlayerState::onEvent(const QString &type)
 {
     // A page that failed says nothing more that counts until it is loaded again, and nothing
     // counts once the screen has left.
-    if (!m_error.isEmpty() || m_closed)
+    if (!m_error.isEmpty() || m_askingServer || m_closed)
         return;
     // "tick:<seconds>" and "duration:<seconds>": where the video is, and its length.
     const auto seconds = [&type](qsizetype prefix) -> std::optional<double> {
@@ -320,8 +329,10 @@ void PlayerState::onEvent(const QString &type)
         return ok && std::isfinite(value) && value >= 0 ? std::optional(value) : std::nullopt;
     };
     if (type.startsWith(u"tick:")) {
-        if (const std::optional<double> at = seconds(5))
+        if (const std::optional<double> at = seconds(5)) {
+            checkStart(*at);
             setPosition(*at);
+        }
         return;
     }
     if (type.startsWith(u"duration:")) {
@@ -384,9 +395,22 @@ void PlayerState::pageStarted()
         return;
     m_pageStarted = true;
     emit loadingChanged();
-    // It starts where it was asked to: a jump from the beginning for whoever follows the position.
-    if (m_start > 0)
-        emit seeked(m_position);
+}
+
+void PlayerState::checkStart(double seconds)
+{
+    if (m_startState != Start::unknown)
+        return;
+    if (std::abs(seconds - m_start) > startReachedWithin) {
+        // A page that cannot seek (a server that ignores ranges) plays from the beginning.
+        if (++m_startReports >= startReportsLooked)
+            m_startState = Start::missed;
+        return;
+    }
+    m_startState = Start::reached;
+    // A jump from the beginning for whoever follows the position, and said when it resumed.
+    m_position = seconds;
+    emit seeked(seconds);
     if (m_resumed) {
         m_resumeShown = true;
         m_resumeTimer.start();
@@ -451,7 +475,37 @@ void PlayerState::setPlaying(bool playing)
 
 void PlayerState::fail(const QString &reason)
 {
-    m_error = reason;
+    if (!asksServer(m_parsed, reason)) {
+        tell(pageFailureCause(reason));
+        return;
+    }
+    // Nothing plays while its server is asked why; the spinner turns meanwhile.
+    m_askingServer = true;
+    setPlaying(false);
+    emit loadingChanged();
+    emit changed();
+    askServer(reason);
+}
+
+QCoro::Task<> PlayerState::askServer(QString reason)
+{
+    const QPointer<PlayerState> self(this);
+    const int page = m_pageCount;
+    const QUrl media(m_parsed.url);
+    const bool stream = isStream(m_parsed);
+    const QString pageOrigin = webOrigin(m_playerBase);
+    const std::optional<HttpHead> answer = co_await boundedFirstByte(
+        m_network, media, askingHeaders(media, pageOrigin, stream), serverAskedFor);
+    // Told only where it was asked: the same page, on a screen still shown.
+    if (!self || page != m_pageCount || !m_askingServer || m_closed)
+        co_return;
+    m_askingServer = false;
+    tell(serverFailureCause(reason, answer, stream, pageOrigin));
+}
+
+void PlayerState::tell(const QString &cause)
+{
+    m_error = cause;
     emit loadingChanged();
     setPlaying(false);
     emit changed();
@@ -470,6 +524,7 @@ void PlayerState::clearError()
 {
     cancelCountdown();
     m_error.clear();
+    m_askingServer = false;
 }
 
 void PlayerState::tick()
@@ -644,6 +699,8 @@ double PlayerState::withinVideo(double seconds) const
 
 void PlayerState::jumpTo(double place)
 {
+    // Wherever the video started, the user took it elsewhere.
+    m_startState = Start::notAsked;
     setPosition(place);
     emit seeked(place);
 }
@@ -651,8 +708,12 @@ void PlayerState::jumpTo(double place)
 void PlayerState::setPosition(double seconds)
 {
     m_position = seconds;
+    // The place it was to resume at stays for next time while it has not started there, until
+    // it plays past it.
+    const bool beforeResumed = m_resumed && seconds < m_start
+                               && (m_startState == Start::unknown || m_startState == Start::missed);
     // Its place is known once its length is.
-    if (m_duration > 0)
+    if (m_duration > 0 && !beforeResumed)
         m_state.positionsProvider().remember(m_link, resumePlace(m_parsed, seconds, m_duration));
 }
 

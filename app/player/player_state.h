@@ -5,6 +5,7 @@
 #include "platform/url_opener.h"
 #include "player/player_handle.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -17,6 +18,7 @@
 
 class AppPip;
 class FullScreen;
+class QNetworkAccessManager;
 class Notify;
 class StateContainer;
 
@@ -44,13 +46,15 @@ class PlayerState : public QObject {
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     // A page was asked for and has not said yet whether its video plays.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    // Why the page could not play the video (one of its error reasons), "" while it can.
+    // Why the video could not play: one of its page's error reasons, or a cause the app found
+    // out from its server (see failure_cause.h); "" while it can.
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // Seconds until the next entry plays by itself after an error, 0 when not counting.
     Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
-    // "Resumed at 12:34" for a few seconds after a video started where it was left, else "".
+    // "Resumed at 12:34" for a few seconds after a video started where it was left (once its
+    // page said it is there), else "".
     Q_PROPERTY(QString resumeText READ resumeText NOTIFY resumeChanged)
     // The speed control: its choices ("0.25×" … "2×") and the one chosen; whether this video's
     // player can change it (the note says why not).
@@ -64,10 +68,18 @@ public:
 
     static constexpr int errorCountdown = 5;  // seconds
     static constexpr auto resumeShownFor = std::chrono::seconds(8);
+    // A video asked to start at a place started there when one of the page's first reports of
+    // where it is (about one a second while it plays) is within this of the place.
+    static constexpr double startReachedWithin = 5;  // seconds
+    static constexpr int startReportsLooked = 5;
+    // How long the server of a file that failed is given to say why.
+    static constexpr auto serverAskedFor = std::chrono::seconds(5);
 
-    // Pages come from under `playerBase`; `openUrl` opens a link outside the app.
+    // Pages come from under `playerBase`; `openUrl` opens a link outside the app; the servers
+    // of files that fail are asked why through `network`.
     PlayerState(StateContainer &state, AppPip &pip, Notify &notify, FullScreen &fullScreen,
-                QUrl playerBase, UrlOpener openUrl, QObject *parent = nullptr);
+                QNetworkAccessManager &network, QUrl playerBase, UrlOpener openUrl,
+                QObject *parent = nullptr);
     ~PlayerState() override;
 
     // The player page that a screen made now would load for the queue's current entry, or
@@ -93,7 +105,12 @@ public:
     int left() const;
     QString nextLabel() const;
     bool playing() const { return m_playing; }
-    bool loading() const { return m_page == Page::Player && !m_pageStarted && m_error.isEmpty(); }
+    // Also while the server of a file that failed is asked why.
+    bool loading() const
+    {
+        return m_page == Page::Player
+               && ((!m_pageStarted && m_error.isEmpty()) || m_askingServer);
+    }
     QString error() const { return m_error; }
     QString errorText() const;
     int countdown() const { return m_countdown; }
@@ -103,7 +120,8 @@ public:
     int speedIndex() const;
     bool speedAdjustable() const { return m_capabilities.speed; }
     const Capabilities &capabilities() const { return m_capabilities; }
-    // Where the video is, in seconds: as its page last said, or where the app moved it.
+    // Where the video is, in seconds: as its page last said, or where the app moved it (0 for
+    // a page that said nothing yet, wherever it was asked to start).
     double position() const { return m_position; }
     // Its length in seconds, once its page knows it; 0 until then.
     double duration() const { return m_duration; }
@@ -192,13 +210,19 @@ private:
     // A video that failed, or a screen that left, has nothing to play or pause.
     bool takesCommands() const
     {
-        return m_page == Page::Player && m_error.isEmpty() && !m_closed;
+        return m_page == Page::Player && m_error.isEmpty() && !m_askingServer && !m_closed;
     }
+    // The page failed for `reason`: told by its cause, once known.
     void fail(const QString &reason);
+    QCoro::Task<> askServer(QString reason);
+    void tell(const QString &cause);
     void clearError();
     void tick();
-    // The page said where its video is, or the app moved it there: remembered for resuming.
+    // The page said where its video is, or the app moved it there: remembered for resuming,
+    // but for a place before the one it was to resume at, until it has started there.
     void setPosition(double seconds);
+    // The page said where its video is: whether it started where it was asked to.
+    void checkStart(double seconds);
     // Jumps that the app makes, told as such.
     void jumpTo(double place);
     // Whether a seek can reach the video now.
@@ -217,6 +241,7 @@ private:
     AppPip &m_pip;
     Notify &m_notify;
     FullScreen &m_fullScreen;
+    QNetworkAccessManager &m_network;
     QUrl m_playerBase;
     UrlOpener m_openUrl;
     QPointer<QQuickItem> m_view;
@@ -236,12 +261,21 @@ private:
     std::optional<bool> m_pending;
     bool m_closed = false;
     QString m_error;
+    // The page failed, and its video's server is being asked why; an answer counts for the
+    // page it was asked for only (each page loaded counts one more).
+    bool m_askingServer = false;
+    int m_pageCount = 0;
     int m_countdown = 0;
     QTimer m_countdownTimer;
     // Where the page was asked to start the video (whole seconds), and whether that is where it
     // was left last time (not the link's own start time).
     int m_start = 0;
     bool m_resumed = false;
+    // Whether the page started its video at m_start: not asked (or a jump of the app's since),
+    // not said yet (with how many of its reports have come), said, or it started elsewhere.
+    enum class Start { notAsked, unknown, reached, missed };
+    Start m_startState = Start::notAsked;
+    int m_startReports = 0;
     bool m_resumeShown = false;
     QTimer m_resumeTimer;
     double m_position = 0;

@@ -13,6 +13,7 @@
 #include <QQuickWebEngineProfile>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineScript>
 #include <QWebEngineUrlRequestInterceptor>
@@ -96,6 +97,43 @@ public:
 
 private:
     std::function<void(const QString &)> m_receiver;
+};
+
+// Tells when the view's own page could not be loaded at all: the engine's error page stands in
+// its place (the engine tells nothing of the frames inside the page here). A load the view
+// stopped itself (a navigation it refused) is of the internal domain, and no failure.
+class LoadWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    LoadWatcher(QObject *view, std::function<void()> failed)
+        : QObject(view), m_failed(std::move(failed))
+    {
+        connect(view, SIGNAL(loadingChanged(QWebEngineLoadingInfo)), this,
+                SLOT(loadingChanged(QWebEngineLoadingInfo)));
+    }
+
+private slots:
+    void loadingChanged(const QWebEngineLoadingInfo &info)
+    {
+        using Info = QWebEngineLoadingInfo;
+        if (info.status() != Info::LoadFailedStatus)
+            return;
+        switch (info.errorDomain()) {
+        case Info::ConnectionErrorDomain:
+        case Info::CertificateErrorDomain:
+        case Info::DnsErrorDomain:
+        case Info::HttpErrorDomain:
+        case Info::HttpStatusCodeDomain:
+            m_failed();
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    std::function<void()> m_failed;
 };
 
 class IoHandle : public PlayerHandle {
@@ -198,6 +236,10 @@ void PlayerViewState::start(QObject *view, const QUrl &pageUrl)
                                 channel));
     view->setProperty("webChannel", QVariant::fromValue(channel));
 
+    new LoadWatcher(view, [self = QPointer(this)] {
+        if (self)
+            self->loadFailed();
+    });
     view->setProperty("url", pageUrl);
     m_handle = new IoHandle(view, this);
     emit ready(m_handle);
@@ -291,13 +333,22 @@ void PlayerViewState::receive(const QString &message)
     // The web engine takes channel messages from the top-level page only; it must be ours.
     if (!m_view || webOrigin(m_view->property("url").toUrl()) != m_pageOrigin)
         return;
-    const std::optional<QString> type = pageEventType(message);
-    if (!type)
-        return;
+    if (const std::optional<QString> type = pageEventType(message))
+        deliver(*type);
+}
+
+void PlayerViewState::loadFailed()
+{
+    // Such a page never speaks: it is told as its own failure would be.
+    deliver(u"error:network"_s);
+}
+
+void PlayerViewState::deliver(const QString &type)
+{
     if (m_held)
-        m_heldEvents.append(*type);
+        m_heldEvents.append(type);
     else
-        emit event(*type);
+        emit event(type);
 }
 
 #include "player_view_io.moc"

@@ -42,6 +42,10 @@ std::optional<QString> pageEventType(const QString &message);
 // page the view navigated to elsewhere gets no window.DP, and what it sends through the raw
 // transport is dropped.
 //
+// A player page that the engine could not load at all (no route to its server, no such name,
+// the connection refused, a bad certificate or an error status) is told as the page's own
+// "error:network" would be: such a page never speaks.
+//
 // The view plays and does nothing else: its top-level page never leaves the player page (a link
 // the user clicks that would take it elsewhere opens outside the app instead), it asks for no
 // device, location, notification or clipboard, downloads nothing and shows no plug-in or PDF.
@@ -92,6 +96,8 @@ protected:
 
 private:
     void receive(const QString &message);
+    void loadFailed();
+    void deliver(const QString &type);
     void harden();
 
     QPointer<QObject> m_view;  // the WebEngineView

@@ -198,8 +198,8 @@ HomeState *QuillmoorApp::homeState(QQuickItem *view, bool autoPaste)
 
 PlayerState *QuillmoorApp::playerState(QQuickItem *view)
 {
-    auto *player = new PlayerState(m_state, m_pip, m_notify, m_fullScreen, m_endpoints.playerBase,
-                                   m_openUrl, view);
+    auto *player = new PlayerState(m_state, m_pip, m_notify, m_fullScreen, m_network,
+                                   m_endpoints.playerBase, m_openUrl, view);
     m_players.removeAll(nullptr);
     m_players.append(player);
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);

@@ -197,6 +197,18 @@ constexpr Entry table[] = {
      u"Le lecteur a refusé de démarrer. Réessayez, ou ouvrez l'original."},
     {u"errorOther", u"Something went wrong in the player. Try again, or open the original.",
      u"Un problème est survenu dans le lecteur. Réessayez, ou ouvrez l'original."},
+    // What the app found out from a video's own server about why it failed.
+    {u"errorNotFound", u"This video wasn't found on its server.",
+     u"Cette vidéo est introuvable sur son serveur."},
+    {u"errorRefused", u"Its server refused to send this video.",
+     u"Son serveur a refusé d'envoyer cette vidéo."},
+    {u"errorServer", u"Its server couldn't send this video just now. Try again later.",
+     u"Son serveur n'a pas pu envoyer cette vidéo pour le moment. Réessayez plus tard."},
+    {u"errorNoCors", u"This server doesn't let other apps play its stream.",
+     u"Ce serveur ne permet pas à d'autres applications de lire son flux."},
+    // What a screen reader hears of the spinner while a video's page loads.
+    {u"loadingVideo", u"Loading the video",
+     u"Chargement de la vidéo"},
     {u"tryAgain", u"Try again",
      u"Réessayer"},
     {u"nextIn", u"Next video in {n} s",

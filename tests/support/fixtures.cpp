@@ -43,13 +43,14 @@ QHttpServerResponse mediaFile(const QString &name, const QHttpServerRequest &req
 
 } // namespace
 
-MediaServer::MediaServer()
+MediaServer::MediaServer(Cors cors)
 {
     http.route(u"/media/<arg>"_s, [](const QString &name, const QHttpServerRequest &request) {
         return mediaFile(name, request);
     });
-    http.afterRequest([](QHttpServerResponse &&response) {
-        response.setHeader("Access-Control-Allow-Origin", "*");
+    http.afterRequest([cors](QHttpServerResponse &&response) {
+        if (cors == Cors::allowed)
+            response.setHeader("Access-Control-Allow-Origin", "*");
         response.setHeader("Accept-Ranges", "bytes");
         return std::move(response);
     });

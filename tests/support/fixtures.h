@@ -8,12 +8,13 @@
 QString fixturePath(const QString &name);
 
 // The fixture files on 127.0.0.1, at /media/<name>, with the CORS header video hosts send so
-// that pages of other origins (the player page's hls.js) may fetch them, and in parts
-// (Range requests) as video hosts serve them. More routes can be
-// added to `http` before the first request.
+// that pages of other origins (the player page's hls.js) may fetch them (unless told not to),
+// and in parts (Range requests) as video hosts serve them. More routes can be added to `http`
+// before the first request.
 class MediaServer {
 public:
-    MediaServer();
+    enum class Cors { allowed, none };
+    explicit MediaServer(Cors cors = Cors::allowed);
 
     bool listening() const { return m_port != 0; }
     QUrl base() const;                      // http://127.0.0.1:<port>/

@@ -15,8 +15,12 @@
 // is one of:
 //   unavailable        the video does not exist, was removed or is private (or not found)
 //   embedding_refused  its owner or the platform does not let it play inside other apps
-//   format             the video's format cannot be played here
-//   network            the video or its player could not be fetched in time
+//   format             the video's format cannot be played here (for a file, the engine's
+//                      word: a file its server does not have looks the same to it)
+//   http_<status>      a stream's server answered with that error status (hls.js reads it
+//                      where the server lets the page read its answers)
+//   network            the video or its player could not be fetched in time, or its
+//                      player's frame could not be reached at all (told at once)
 //   bad_query          the page was asked for something it cannot play
 //   autoplay_refused   the engine refused to start playback, even muted
 // What each player's own failures become:
@@ -28,7 +32,11 @@
 //   TikTok (onPlayerError, and   1001 unavailable; 2001 network; 3001 format; 3002 (autoplay
 //   its older name onError)      blocked): muted retries, then autoplay_refused; any other
 //                                code unavailable
-//   files and HLS                the media error, the server asked when it is unclear
+//   files and HLS                the media element's error: network for MEDIA_ERR_NETWORK,
+//                                else format; hls.js's: the error status it saw, a playlist it
+//                                could not read as format, its other network errors as network
+//                                (a server that does not let the page read it among them). The
+//                                app asks the server what lies behind format and network.
 // After an error the page reports nothing more. The app drives the player through
 // window.dp.play(), pause(), seekBy(seconds), seekTo(seconds), setRate(rate) and toggleMute(),
 // defined as soon as the player takes commands; TikTok's embed player has no speed, so there
@@ -55,11 +63,25 @@
   }
 
   let readyTimer = 0;
+  let answered = false;
   function awaitReady() {
     readyTimer = setTimeout(() => fail('network'), readyLimit);
   }
   function ready() {
+    answered = true;
     clearTimeout(readyTimer);
+  }
+
+  // A frame that the engine could not load at all (no route to its server, no such name, the
+  // connection refused) shows the engine's own error page, and nothing tells this page so. The
+  // same request made from here fails at once then: that failure is the frame's. Whatever a
+  // server that can be reached answers stays opaque, and is left to the player and the ready
+  // limit.
+  function failIfUnreachable(address) {
+    fetch(address, { method: 'HEAD', mode: 'no-cors', credentials: 'omit', cache: 'no-store' })
+      .catch(() => {
+        if (!answered) fail('network');
+      });
   }
 
   // Reports each change of state once; ticks run only while playing.
@@ -157,6 +179,7 @@
     frame.src = `${origin}/player/v1/${id}?autoplay=1&loop=0&rel=0`;
     frame.allow = 'autoplay; fullscreen; encrypted-media; picture-in-picture';
     stage.append(frame);
+    failIfUnreachable(frame.src);
     // Sent to the frame whatever its origin ("*"): the commands carry nothing private.
     const command = (type, value) =>
       frame.contentWindow.postMessage({ type, value, 'x-tiktok-player': true }, '*');
@@ -164,7 +187,8 @@
     // onPlayerError codes (onError carries the same); 3002, autoplay blocked, is retried muted.
     const errors = { 1001: 'unavailable', 2001: 'network', 3001: 'format' };
     const autoplayBlocked = 3002;
-    let position = start;
+    // Where its player last said it is: nothing said, the beginning.
+    let position = 0;
     let muted = false;
     let refusals = 0;
     const report = reporter(() => position);
@@ -246,22 +270,13 @@
       if (started && !video.ended) report('paused');
     });
     video.addEventListener('ended', () => report('ended'));
-    // The engine calls a missing file, and an unreachable one, a format it cannot play: ask
-    // the server which it is. Without CORS its answer is opaque, but it still says whether
-    // the server could be reached at all.
+    // The engine calls a missing file, and an unreachable one, a format it cannot play; the
+    // page cannot read what a server of another origin answered without CORS, so the app,
+    // which can, asks the server which it is.
     video.addEventListener('error', () => {
       const error = video.error;
       if (!error || error.code === MediaError.MEDIA_ERR_ABORTED) return;
-      if (error.code === MediaError.MEDIA_ERR_NETWORK) {
-        fail('network');
-      } else if (error.code === MediaError.MEDIA_ERR_DECODE) {
-        fail('format');
-      } else {
-        fetch(src, { method: 'HEAD' })
-          .then((response) => fail(response.ok ? 'format' : 'unavailable'))
-          .catch(() => fetch(src, { method: 'HEAD', mode: 'no-cors' })
-            .then(() => fail('format'), () => fail('network')));
-      }
+      fail(error.code === MediaError.MEDIA_ERR_NETWORK ? 'network' : 'format');
     });
     let refusals = 0;
     const play = () => video.play().catch((error) => {
@@ -312,11 +327,16 @@
       }
       const hls = new Hls();
       hls.on(Hls.Events.MANIFEST_PARSED, play);
+      // Playlists that came but could not be read.
+      const unreadable = [Hls.ErrorDetails.MANIFEST_PARSING_ERROR, Hls.ErrorDetails.LEVEL_PARSING_ERROR,
+                          Hls.ErrorDetails.LEVEL_EMPTY_ERROR];
       hls.on(Hls.Events.ERROR, (event, data) => {
         if (!data.fatal) return;
-        const status = data.response ? data.response.code : 0;
-        if (data.type === Hls.ErrorTypes.NETWORK_ERROR) {
-          fail(status >= 400 && status < 500 ? 'unavailable' : 'network');
+        const status = Number(data.response && data.response.code) || 0;
+        if (status >= 400 && status < 600) {
+          fail('http_' + status);
+        } else if (data.type === Hls.ErrorTypes.NETWORK_ERROR && !unreadable.includes(data.details)) {
+          fail('network');
         } else {
           fail('format');
         }
