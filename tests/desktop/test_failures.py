@@ -74,7 +74,7 @@ class Failures(DesktopTest):
         app = self.start("https://www.tiktok.com/@someone/video/7312345678901234567", env=OFFLINE)
         # The player screen is there (its note), and the failure follows within a couple of
         # seconds, not after the ten that a player that never answers is given.
-        app.node("label", re.compile(r"^TikTok's embedded player can't go picture in picture"), 60)
+        app.node("label", re.compile(r"^TikTok's embedded player plays at normal speed only"), 60)
         app.node("label", NETWORK, 4)
         self.assertNotEqual(playerctl("status"), "Playing")
 
