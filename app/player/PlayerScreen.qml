@@ -241,8 +241,10 @@ ScreenPage {
         objectName: "playerControls"
         visible: screen.playerPage && !screen.alone
         Layout.fillWidth: true
-        readonly property bool oneLine: width >= playback.implicitWidth + resumeLine.implicitWidth
-                                                 + viewing.implicitWidth + 3 * columnSpacing
+        // Of the room the screen's column gives: a layout of groups that do not fill it is as
+        // wide as they are, whatever room there is.
+        readonly property bool oneLine: parent.width >= playback.implicitWidth + resumeLine.implicitWidth
+                                                        + viewing.implicitWidth + 3 * columnSpacing
         columns: oneLine ? 4 : 1
         columnSpacing: Theme.controlSpacing
         rowSpacing: Theme.gap / 2

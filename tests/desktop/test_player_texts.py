@@ -56,6 +56,11 @@ class PlayerTexts(DesktopTest):
         if "enabled" not in states(speed):
             self.assertIn(SPEED_WORDS[language], note.lower(), "the note says why the speed is fixed")
 
+        # In a window of the usual size the controls are one line.
+        self.assertEqual(len({extents(node)[1] for node in app.nodes("push button")
+                              if node_name(node) in ("Next", "Suivant", "Play queue", "File de lecture")}
+                             | {extents(speed)[1]}), 1, "one line of controls")
+
         run("xdotool", "windowsize", "--sync", app.window(), "360", "480")
         frame = app.node("frame")
         wait_until(lambda: extents(frame)[2] == 360, 10, "the smallest window")
