@@ -49,8 +49,12 @@ QString makePrivateFolder(const QString &path)
 
 QString makePrivateTree(const QString &path)
 {
+    // A folder that was private already has kept what is in it from others, and the app writes
+    // its own files private: only a folder that let others in is gone through, once. The web
+    // engine's cache under it may hold thousands of files.
+    const bool wasOpen = QFileInfo(path).isDir() && (QFile::permissions(path) & others);
     QString problem = makePrivateFolder(path);
-    if (!QFileInfo(path).isDir())
+    if (!wasOpen)
         return problem;
     QDirIterator entries(path,
                          QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System

@@ -19,9 +19,9 @@
 // is wrong, naming `path`.
 QString makePrivateFolder(const QString &path);
 
-// makePrivateFolder(path), and beneath it every folder and file tightened too (links are
-// neither followed nor changed): what an earlier version left there. Empty when all is
-// private now, else what is wrong with the first that is not.
+// makePrivateFolder(path), and, when it let others in, beneath it every folder and file
+// tightened too (links are neither followed nor changed): what an earlier version left there.
+// Empty when all is private now, else what is wrong with the first that is not.
 QString makePrivateTree(const QString &path);
 
 // Tightens the file at `path`: one an earlier version wrote 0644 is then 0600. False when it
