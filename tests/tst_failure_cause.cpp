@@ -1,5 +1,6 @@
 #include "links/bounded_get.h"
 #include "player/failure_cause.h"
+#include "support/redirect_stand_in.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -24,50 +25,23 @@ std::optional<HttpHead> answered(int status, const QByteArray &allowOrigin = {})
     return HttpHead{status, "video/webm", allowOrigin};
 }
 
-// A server on 127.0.0.1 that answers every request on its path with scripted bytes, or keeps
-// it waiting, and records the head of each request.
-class ScriptedServer : public QObject {
+// A server on 127.0.0.1 that answers "/redirect" with a redirect to "/answer", and anything
+// else with `reply`, or keeps it waiting when there is none; it records the head of each
+// request.
+class ScriptedServer : public RedirectStandIn {
 public:
-    // Answers "/redirect" with a redirect to "/answer", and "/answer" with `reply`; an empty
-    // reply keeps the request waiting, the connection open.
-    explicit ScriptedServer(QByteArray reply) : m_reply(std::move(reply))
+    explicit ScriptedServer(const QByteArray &reply)
     {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                accept(socket);
-        });
+        answers.insert("127.0.0.1:" + QByteArray::number(port()) + "/redirect", {302, "/answer"});
+        otherwise.raw = reply;
+        if (reply.isEmpty())
+            hold();
     }
 
     QUrl url(const QString &path) const
     {
-        return QUrl(u"http://127.0.0.1:%1%2"_s.arg(m_server.serverPort()).arg(path));
+        return QUrl(u"http://127.0.0.1:%1%2"_s.arg(port()).arg(path));
     }
-
-    QList<QByteArray> heads;
-
-private:
-    void accept(QTcpSocket *socket)
-    {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            const qsizetype end = socket->peek(socket->bytesAvailable()).indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray head = socket->read(end);
-            socket->readAll();
-            heads.append(head);
-            if (head.startsWith("GET /redirect ")) {
-                socket->write("HTTP/1.1 302 Found\r\nLocation: /answer\r\nContent-Length: 0\r\n\r\n");
-            } else if (!m_reply.isEmpty()) {
-                socket->write(m_reply);
-                socket->disconnectFromHost();
-            }
-        });
-    }
-
-    QTcpServer m_server;
-    QByteArray m_reply;
 };
 
 QByteArray reply(const QByteArray &status, const QByteArray &headers = {},

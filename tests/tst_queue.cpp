@@ -25,6 +25,29 @@ QStringList links(const QString &letters)
     return list;
 }
 
+// A queue of the links `letters`, the one at `index` current, loaded from its store, and
+// checked as a model through every change.
+struct StoredQueue {
+    StoredQueue(ScratchStore &scratch, const QString &letters, int index)
+        : store(withQueue(scratch, letters, index)), details(*store), queue(*store, details)
+    {
+    }
+
+    static std::unique_ptr<PreferenceStore> withQueue(ScratchStore &scratch, const QString &letters,
+                                                      int index)
+    {
+        auto store = scratch.open();
+        store->setStringList(PrefKey::queue, links(letters));
+        store->setInteger(PrefKey::queueIndex, index);
+        return store;
+    }
+
+    std::unique_ptr<PreferenceStore> store;
+    DetailsNotifier details;
+    QueueNotifier queue;
+    QAbstractItemModelTester tester{&queue, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 } // namespace
 
 class TestQueue : public QObject {
@@ -211,12 +234,9 @@ void TestQueue::operations()
     QFETCH(QString, after);
     QFETCH(int, afterIndex);
 
-    auto store = m_store->open();
-    store->setStringList(PrefKey::queue, links(before));
-    store->setInteger(PrefKey::queueIndex, beforeIndex);
-    DetailsNotifier details(*store);
-    QueueNotifier queue(*store, details);
-    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    StoredQueue stored(*m_store, before, beforeIndex);
+    PreferenceStore *store = stored.store.get();
+    QueueNotifier &queue = stored.queue;
     QSignalSpy changed(&queue, &QueueNotifier::changed);
 
     QCOMPARE(operation(queue), result);
@@ -253,12 +273,9 @@ void TestQueue::undoClear()
     QFETCH(int, beforeIndex);
     QFETCH(bool, keepCurrent);
 
-    auto store = m_store->open();
-    store->setStringList(PrefKey::queue, links(before));
-    store->setInteger(PrefKey::queueIndex, beforeIndex);
-    DetailsNotifier details(*store);
-    QueueNotifier queue(*store, details);
-    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    StoredQueue stored(*m_store, before, beforeIndex);
+    PreferenceStore *store = stored.store.get();
+    QueueNotifier &queue = stored.queue;
     const QueueState cleared = queue.value();
     QSignalSpy undoable(&queue, &QueueNotifier::canUndoClearChanged);
 
