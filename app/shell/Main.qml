@@ -48,26 +48,39 @@ ApplicationWindow {
         function transition() {
             return App.router.top === Router.Player ? StackView.Immediate : StackView.Transition
         }
-        // The router's stack as it stands once the window is up (links on the command line have
-        // opened the player by then): only its top screen is made now, the ones under it when
-        // gone back to. While a player started with the app loads its page, the top screen is
-        // made a little at a time, outside the window until pushed: the web engine's side of
-        // that page runs on this thread too, and waits the less for it, and for no frame drawn
-        // meanwhile.
+        // The router's stack once the window is up (links on the command line have opened the
+        // player by then): only its top screen is made now, the ones under it when gone back to.
+        // While a player started with the app loads its page, the top screen is made a little
+        // at a time, outside the window until pushed: the web engine's side of that page runs on
+        // this thread too, and waits the less for it, and for no frame drawn meanwhile. The
+        // stack may change while it is made (Back, a later start): the window then shows the
+        // stack as it is by then, and the screen made for the old one goes.
         function showRoutes() {
             const routes = App.router.routes()
             const top = routes.pop()
-            const screens = []
-            for (const route of routes)
-                screens.push(App.router.screenFor(route), App.router.screenProperties(route))
+            let moved = false
+            const move = () => { moved = true }
+            App.router.stackChanged.connect(move)
             const component = Qt.createComponent(App.router.screenFor(top), Component.Asynchronous)
-            const made = (screen) => {
-                push(screens.concat([screen]), StackView.Immediate)
+            const show = (screen) => {
+                App.router.stackChanged.disconnect(move)
+                if (moved && screen) {
+                    screen.destroy()
+                    screen = null
+                }
+                const now = App.router.routes()
+                const shown = screen ? now.slice(0, -1) : now
+                const screens = []
+                for (const route of shown)
+                    screens.push(App.router.screenFor(route), App.router.screenProperties(route))
+                push(screen ? screens.concat([screen]) : screens, StackView.Immediate)
+                window.screensShown = true
                 App.screensMade(screen)
             }
             // Without its screen, the window shows its background, and a started player goes.
             const failed = () => {
                 console.warn("quillmoor: the window's first screen could not be made:", component.errorString())
+                App.router.stackChanged.disconnect(move)
                 App.screensMade(null)
             }
             const make = () => {
@@ -77,10 +90,10 @@ ApplicationWindow {
                 const incubator = component.incubateObject(null, properties,
                                                            App.playerStarting() ? Qt.Asynchronous : Qt.Synchronous)
                 if (incubator.status === Component.Ready)
-                    return made(incubator.object)
+                    return show(incubator.object)
                 incubator.onStatusChanged = (status) => {
                     if (status === Component.Ready)
-                        made(incubator.object)
+                        show(incubator.object)
                     else if (status === Component.Error)
                         failed()
                 }
@@ -92,9 +105,11 @@ ApplicationWindow {
         }
     }
 
+    // Once the first screens show, the stack follows the router's.
+    property bool screensShown: false
     Connections {
         target: App.router
-        enabled: window.drawn
+        enabled: window.screensShown
         function onPushed(route) { stack.push(App.router.screenFor(route), App.router.screenProperties(route), stack.transition()) }
         function onWentTo(route) { stack.replace(null, App.router.screenFor(route), App.router.screenProperties(route), stack.transition()) }
         // Undefined pops the top screen alone (null would pop down to the first).

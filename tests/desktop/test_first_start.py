@@ -67,6 +67,19 @@ class FirstStart(DesktopTest):
         self.assertEqual(wait_until(lambda: (lambda l: l if len(l["badges"]) == 4 else None)(self.layout(app))),
                          started)
 
+    def test_leaving_at_once_shows_home(self):
+        # On a busy machine the screen is still being made when the page plays: Alt+Left then.
+        with busy_machine() as wrapper:
+            app = self.start(self.media.url(CLIP), wrapper=wrapper)
+            wait_until(lambda: playerctl("status") == "Playing", 60, "the clip playing")
+            app.focus()
+            keys("alt+Left")
+            wait_until(lambda: playerctl("status") == "Stopped", 20, "playing to end")
+            app.node("push button", "Paste & play", 30)
+        self.assertEqual(app.nodes("push button", "Full screen") + app.nodes("panel", BADGES), [],
+                         "the player is gone")
+        self.assertEqual(app.title(), "Quillmoor")
+
     def test_every_way_out_ends_playing(self):
         ways = {
             "Alt+Left": lambda app: keys("alt+Left"),
