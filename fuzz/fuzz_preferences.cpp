@@ -3,6 +3,7 @@
 // aside whole, so that no byte of what the user had is lost. The queue loads from it within
 // its bounds: at most ten links, and a position that is one of theirs or none.
 #include "platform/preference_store.h"
+#include "state/details_notifier.h"
 #include "state/queue.h"
 
 #include <QDir>
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)store.number(key);
         (void)store.object(key);
     }
-    const QueueNotifier queue(store);
+    DetailsNotifier details(store);
+    const QueueNotifier queue(store, details);
     const QueueState &loaded = queue.value();
     require(loaded.items.size() <= QueueNotifier::capacity);
     require(loaded.index >= -1 && loaded.index < loaded.items.size());
