@@ -316,6 +316,13 @@ class App:
         else:
             run("xdotool", "windowminimize", "--sync", self.window())
 
+    def resize(self, width, height):
+        """The window at that size, as a person drags its edge (on sway: floating, then sized)."""
+        if WAYLAND:
+            run("swaymsg", f"[pid={self.process.pid}] floating enable, resize set {width} {height}")
+        else:
+            run("xdotool", "windowsize", "--sync", self.window(), str(width), str(height))
+
     def hide(self):
         """Out of sight: minimised on X11; on Wayland, moved to a workspace that is not shown
         (a compositor may bring a window back from there, never from sway's scratchpad)."""

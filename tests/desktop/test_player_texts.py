@@ -6,7 +6,7 @@ import json
 import os
 import unittest
 
-from desktop import DesktopTest, extents, node_name, role_of, run, states, wait_until
+from desktop import DesktopTest, extents, node_name, role_of, states, wait_until
 
 YOUTUBE = "https://www.youtube.com/watch?v=dQw4w9WgXcQ"
 TIKTOK = "https://www.tiktok.com/@someone/video/7234567890123456789"
@@ -61,7 +61,7 @@ class PlayerTexts(DesktopTest):
                               if node_name(node) in ("Next", "Suivant", "Play queue", "File de lecture")}
                              | {extents(speed)[1]}), 1, "one line of controls")
 
-        run("xdotool", "windowsize", "--sync", app.window(), "360", "480")
+        app.resize(360, 480)
         frame = app.node("frame")
         wait_until(lambda: extents(frame)[2] == 360, 10, "the smallest window")
         left, _, width, _ = extents(frame)
