@@ -546,7 +546,7 @@ void TestDetails::playerAndPausedNoticeNameTheVideo()
     emit root.lifecycle().changed(Lifecycle::State::paused);
     QTRY_COMPARE(server.posted.size(), 1);
     QCOMPARE(server.posted.first().title, u"Paused: <b>Never</b> Gonna Give You Up"_s);
-    QCOMPARE(server.posted.first().body, u"Click to resume. 1 video(s) waiting in your queue."_s);
+    QCOMPARE(server.posted.first().body, u"Click to resume. 1 video waiting in your queue."_s);
 
     // The next entry has no title yet: the notice says what it always said.
     state.queueProvider().next();

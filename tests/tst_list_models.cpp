@@ -3,6 +3,7 @@
 #include "state/first_rows_model.h"
 #include "state/queue.h"
 #include "state/state.h"
+#include "state/translations.h"
 #include "support/sample_links.h"
 #include "support/scratch_store.h"
 
@@ -178,6 +179,9 @@ void TestListModels::queueRows()
 void TestListModels::queueRolesDescribeEachRow()
 {
     auto store = m_store->open();
+    // The English texts ("Video").
+    LangNotifier lang(*store, QLocale(u"en_US"_s));
+    const Translations texts(lang);
     DetailsNotifier details(*store);
     QueueNotifier queue(*store, details);
     queue.start({u"https://www.tiktok.com/@a/video/7234567890123"_s, u"https://youtu.be/dQw4w9WgXcQ"_s,

@@ -206,7 +206,7 @@ void TestPlayerState::endedMovesOnThenEndsTheQueue()
     QCOMPARE(m_fresh->state.queueProvider().value().index, 1);
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(notices.first().first().toString(), u"End of the queue."_s);
+    QCOMPARE(notices.first().first().value<LiveText>()(), u"End of the queue."_s);
     // Nothing plays after the last video: no paused notice for it, no screen kept awake.
     QVERIFY(!player->playing());
     QVERIFY(!m_fresh->state.playingProvider().value());
@@ -428,7 +428,7 @@ void TestPlayerState::errorOnTheLastEntryEndsTheQueue()
     player->onEvent(u"error:format"_s);
     QCOMPARE(player->countdown(), 0);
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(notices.first().first().toString(), u"End of the queue."_s);
+    QCOMPARE(notices.first().first().value<LiveText>()(), u"End of the queue."_s);
     QCOMPARE(player->error(), u"format"_s);
 }
 

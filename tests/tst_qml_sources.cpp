@@ -1,4 +1,4 @@
-#include "state/string_table.h"
+#include "state/translations.h"
 
 #include <QColor>
 #include <QDirIterator>
@@ -9,15 +9,15 @@
 using namespace Qt::StringLiterals;
 
 // Checks over the QML views as the app ships them (the module's resources): every colour comes
-// from the theme, and every text a view reads from the string table is there (a mistyped key
-// would show a blank label).
+// from the theme, and no text a view shows is written out in it rather than taken from the
+// catalogues (it would read in English in every language).
 class TestQmlSources : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void noColourLiterals();
-    void everyTextKeyExists();
+    void textsComeFromTheCatalogues();
 
 private:
     QHash<QString, QStringList> m_views;  // path -> lines
@@ -25,6 +25,8 @@ private:
 
 void TestQmlSources::initTestCase()
 {
+    // The views are in the App library's resources, there once it is loaded.
+    QVERIFY(!Translations::languages().isEmpty());
     QDirIterator files(u":/qt/qml/Quillmoor"_s, {u"*.qml"_s}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -53,26 +55,26 @@ void TestQmlSources::noColourLiterals()
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
-void TestQmlSources::everyTextKeyExists()
+void TestQmlSources::textsComeFromTheCatalogues()
 {
-    // t.key and texts.key, and the keys of the settings page list ({ key: "privacy", ... }).
-    static const QRegularExpression read(uR"re(\b(?:t|texts)\.(\w+)|\bkey:\s*"(\w+)")re"_s);
-    const QStringList keys = stringKeys();
-    QStringList missing;
-    int reads = 0;
+    // A text property given a literal with a letter in it.
+    static const QRegularExpression literal(
+        uR"re(\b(?:text|title|subtitle|label|placeholderText|name|ToolTip\.text|Accessible\.name)\s*:\s*"([^"]*[A-Za-z][^"]*)")re"_s);
+    // The texts that are the same in every language: the brand, the top bar's tooltips, and
+    // the link field's menu, which stands in for the toolkit's own (English, as the toolkit's
+    // texts are).
+    static const QStringList fixed{u"Quillmoor"_s, u"History ("_s, u"Settings ("_s, u"Cut"_s,
+                                   u"Copy"_s, u"Paste"_s, u"Select all"_s};
+    QStringList found;
     for (auto view = m_views.cbegin(); view != m_views.cend(); ++view) {
-        for (const QString &line : *view) {
-            for (auto it = read.globalMatch(line); it.hasNext();) {
-                const QRegularExpressionMatch match = it.next();
-                const QString key = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
-                ++reads;
-                if (!keys.contains(key))
-                    missing.append(u"%1: %2"_s.arg(view.key(), key));
-            }
+        for (qsizetype n = 0; n < view->size(); ++n) {
+            const QString &line = view->at(n);
+            const QRegularExpressionMatch match = literal.match(line);
+            if (match.hasMatch() && !fixed.contains(match.captured(1)))
+                found.append(u"%1:%2: %3"_s.arg(view.key()).arg(n + 1).arg(line.trimmed()));
         }
     }
-    QVERIFY(reads > 50);
-    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestQmlSources)

@@ -46,6 +46,7 @@ private slots:
     void clearOffersUndo_data();
     void clearOffersUndo();
     void undoGoesOnceTheQueueChanges();
+    void noticeFollowsTheLanguage();
 
 private:
     // Opens the queue screen on `links`, the entry at `index` current.
@@ -388,6 +389,23 @@ void TestQueueScreen::clearOffersUndo()
     QCOMPARE(m_harness->state.playingProvider().value(), playing);
 }
 
+// A notice that shows while the language changes says it again in the new one, button and all.
+void TestQueueScreen::noticeFollowsTheLanguage()
+{
+    openQueue({a, b, c}, 1);
+    m_harness->click(m_harness->find(u"clearButton"_s));
+    QTRY_VERIFY(notice()->property("opened").toBool());
+    QCOMPARE(notice()->property("text").toString(), u"Queue cleared."_s);
+
+    m_harness->state.langProvider().set(u"fr"_s);
+    QTRY_COMPARE(notice()->property("text").toString(), u"File vidée."_s);
+    QCOMPARE(noticeButton()->property("text").toString(), u"Annuler"_s);
+    QVERIFY(notice()->property("opened").toBool());
+    // It goes as it would have in English, once the queue changes.
+    QVERIFY(queue().add(a));
+    QTRY_VERIFY(!notice()->property("opened").toBool());
+}
+
 void TestQueueScreen::undoGoesOnceTheQueueChanges()
 {
     openQueue({a, b, c}, 1);
@@ -401,7 +419,7 @@ void TestQueueScreen::undoGoesOnceTheQueueChanges()
     // Another notice in its place takes the button with it.
     m_harness->click(m_harness->find(u"clearButton"_s));
     QTRY_VERIFY(noticeButton()->isVisible());
-    m_harness->app.notice(u"Added to the queue."_s);
+    m_harness->app.notice([] { return u"Added to the queue."_s; });
     QTRY_VERIFY(notice()->property("opened").toBool());
     QCOMPARE(notice()->property("text").toString(), u"Added to the queue."_s);
     QVERIFY(!noticeButton()->isVisible());

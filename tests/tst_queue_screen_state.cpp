@@ -1,7 +1,6 @@
 #include "links/resolve_client.h"
 #include "state/queue.h"
 #include "state/router.h"
-#include "state/string_table.h"
 #include "support/fake_clipboard.h"
 #include "support/fresh_state.h"
 #include "support/resolve_stand_in.h"
@@ -123,7 +122,8 @@ void TestQueueScreenState::messagesFollowTheLanguage()
     m_fresh->state.langProvider().set(u"fr"_s);
     m_screen->setInput(u"no link"_s);
     QCoro::waitFor(m_screen->runAdd());
-    QCOMPARE(m_screen->error(), Translate(u"fr"_s)(u"invalid"_s));
+    QCOMPARE(m_screen->error(),
+             u"Ce n'est pas un lien reconnu. Essayez un lien TikTok, YouTube ou un fichier vidéo."_s);
     QVERIFY(m_screen->error() != invalid);
 }
 

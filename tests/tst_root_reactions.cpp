@@ -91,8 +91,8 @@ void TestRootReactions::pausedNoticeCountsWhatWaits_data()
     QTest::addColumn<QString>("body");
     QTest::newRow("no queue") << 0 << -1 << u"Click to resume in Quillmoor."_s;
     QTest::newRow("on the last entry") << 3 << 2 << u"Click to resume in Quillmoor."_s;
-    QTest::newRow("one waiting") << 2 << 0 << u"Click to resume. 1 video(s) waiting in your queue."_s;
-    QTest::newRow("nine waiting") << 10 << 0 << u"Click to resume. 9 video(s) waiting in your queue."_s;
+    QTest::newRow("one waiting") << 2 << 0 << u"Click to resume. 1 video waiting in your queue."_s;
+    QTest::newRow("nine waiting") << 10 << 0 << u"Click to resume. 9 videos waiting in your queue."_s;
 }
 
 void TestRootReactions::pausedNoticeCountsWhatWaits()

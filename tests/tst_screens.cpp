@@ -1,6 +1,5 @@
 #include "state/queue.h"
 #include "state/router.h"
-#include "state/string_table.h"
 #include "support/app_harness.h"
 #include "support/sample_links.h"
 #include "support/write_block.h"
@@ -25,7 +24,7 @@ private slots:
     void historyReplaysAndRequeues();
     void settingsInBothLanguages();
     void pasteRouteWithEmptyClipboard();
-    void errorKeepsItsLanguage();
+    void errorFollowsTheLanguage();
     void emptyQueueInBothLanguages();
     void queueInBothLanguages();
     void changesNotSavedSayItOnce_data();
@@ -224,18 +223,20 @@ void TestScreens::pasteRouteWithEmptyClipboard()
              u"Nothing to paste: copy a link first (Share → Copy link)."_s);
 }
 
-void TestScreens::errorKeepsItsLanguage()
+void TestScreens::errorFollowsTheLanguage()
 {
     AppHarness harness;
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     QTRY_VERIFY(harness.find(u"playButton"_s));
     harness.click(harness.find(u"playButton"_s)); // empty field: "invalid"
     QTRY_VERIFY(isShown(harness.find(u"errorLine"_s)));
-    const QString english = harness.find(u"errorLine"_s)->property("text").toString();
+    QCOMPARE(harness.find(u"errorLine"_s)->property("text").toString(),
+             u"That's not a recognised link. Try a TikTok, YouTube or video file link."_s);
 
     harness.state.langProvider().set(u"fr"_s);
     QTRY_COMPARE(harness.find(u"playButton"_s)->property("text").toString(), u"Lire"_s);
-    QCOMPARE(harness.find(u"errorLine"_s)->property("text").toString(), english);
+    QCOMPARE(harness.find(u"errorLine"_s)->property("text").toString(),
+             u"Ce n'est pas un lien reconnu. Essayez un lien TikTok, YouTube ou un fichier vidéo."_s);
     harness.screenshot(u"home-french-error.png"_s);
 }
 

@@ -1,7 +1,6 @@
 #include "core/build_settings.h"
 #include "support/fresh_state.h"
 #include "support/notify_without_bus.h"
-#include "state/string_table.h"
 #include "support/recording_notification_server.h"
 #include "screens/settings_state.h"
 
@@ -113,7 +112,7 @@ void TestSettingsState::languageIsStoredAndSurvivesRestart()
 {
     m_settings->setLang(u"fr"_s);
     QCOMPARE(m_fresh->state.langProvider().value(), u"fr"_s);
-    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_s), u"Réglages"_s);
+    QCOMPARE(qtTrId("settings"), u"Réglages"_s);
     m_fresh->prefs.flush();
 
     PreferenceStore reopened(m_fresh->dir.filePath(u"preferences.json"_s));
@@ -122,7 +121,7 @@ void TestSettingsState::languageIsStoredAndSurvivesRestart()
     QCOMPARE(restarted.langProvider().value(), u"fr"_s);
 
     m_settings->setLang(u"en"_s);
-    QCOMPARE(m_fresh->state.tProvider().t(u"settings"_s), u"Settings"_s);
+    QCOMPARE(qtTrId("settings"), u"Settings"_s);
 }
 
 void TestSettingsState::pagesOpenUnderTheWebsite()

@@ -1,6 +1,6 @@
 #include "platform/preference_store.h"
 #include "state/state.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 #include "support/scratch_store.h"
 
 #include <QAbstractItemModelTester>
@@ -20,7 +20,7 @@ private slots:
     void storedLanguageWins_data();
     void storedLanguageWins();
     void languageChoiceSurvivesRestart();
-    void translateFollowsLanguage();
+    void textsFollowLanguage();
     void historyAddMovesToFront();
     void historyKeepsTwelve();
     void historyClearRemovesKey();
@@ -100,21 +100,17 @@ void TestState::languageChoiceSurvivesRestart()
     QCOMPARE(state.langProvider().value(), u"en"_s);
 }
 
-void TestState::translateFollowsLanguage()
+void TestState::textsFollowLanguage()
 {
     auto store = m_store->open();
     StateContainer state(*store, QLocale(u"fr_FR"_s));
-    Translator &t = state.tProvider();
-    const Translate french = t.value();
-    QCOMPARE(t.t(u"queueEnd"_s), u"Fin de la file."_s);
+    Translations &texts = state.tProvider();
+    QCOMPARE(qtTrId("queueEnd"), u"Fin de la file."_s);
 
-    QSignalSpy changed(&t, &Translator::changed);
+    QSignalSpy changed(&texts, &Translations::changed);
     state.langProvider().set(u"en"_s);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(t.t(u"queueEnd"_s), u"End of the queue."_s);
-    QCOMPARE(t.lang(), u"en"_s);
-    // A function handed out earlier keeps its language.
-    QCOMPARE(french(u"queueEnd"_s), u"Fin de la file."_s);
+    QCOMPARE(qtTrId("queueEnd"), u"End of the queue."_s);
 }
 
 void TestState::historyAddMovesToFront()

@@ -1,4 +1,3 @@
-#include "state/string_table.h"
 #include "bridges/widgets_bridge.h"
 
 #include <QTest>
@@ -27,8 +26,8 @@ void TestWidgetsBridge::operationsCompleteAtOnce()
     bridge.onRoute = [&routes](const QString &) { ++routes; };
 
     QVERIFY(bridge.init().isReady());
-    QVERIFY(bridge.publish(u"https://youtu.be/abc"_s, 3, Translate(u"fr"_s)).isReady());
-    QVERIFY(bridge.publish(std::nullopt, 0, Translate()).isReady());
+    QVERIFY(bridge.publish(u"https://youtu.be/abc"_s, 3, WidgetsBridge::texts()).isReady());
+    QVERIFY(bridge.publish(std::nullopt, 0, {}).isReady());
     QCOMPARE(routes, 0);
 }
 

@@ -36,6 +36,21 @@ Notify::Notify(QDBusConnection bus, Clock clock, ZoneId systemZoneId, const QStr
             [this](const QString &title, const QString &body) { post(weeklyId, title, body); });
 }
 
+QString Notify::weeklyTitle()
+{
+    //: The title of the Sunday reminder, a desktop notification at 18:00 every Sunday
+    //% "Videos to watch?"
+    return qtTrId("weeklyTitle");
+}
+
+QString Notify::weeklyBody()
+{
+    //: The text of the Sunday reminder. "Share" is the menu of the TikTok and YouTube apps,
+    //: "Quillmoor" the app as it is listed there.
+    //% "In TikTok or YouTube: Share → Quillmoor. They play one after another."
+    return qtTrId("weeklyBody");
+}
+
 Notify &Notify::instance()
 {
     static Notify *const notify =

@@ -36,6 +36,10 @@ public:
     // zone, and the app's data folder; it is never destroyed.
     static Notify &instance();
 
+    // The Sunday reminder's title and body, in the language shown.
+    static QString weeklyTitle();
+    static QString weeklyBody();
+
     // Finds the notification server and fixes the local zone; once that worked, does nothing.
     QCoro::Task<> init();
     // Shows the paused notice, in place of the one shown before.

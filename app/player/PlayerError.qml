@@ -9,7 +9,6 @@ import Quillmoor
 Rectangle {
     id: panel
     property PlayerState player
-    readonly property var t: App.strings.texts
 
     color: Theme.video
     implicitHeight: content.implicitHeight + 2 * Theme.margin
@@ -24,7 +23,9 @@ Rectangle {
         Label {
             objectName: "errorTitle"
             Layout.fillWidth: true
-            text: t.errorTitle
+            //: Over a video that cannot play, before why
+            //% "This video can't be played"
+            text: qsTrId("errorTitle")
             font.pixelSize: 20
             font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
@@ -49,13 +50,17 @@ Rectangle {
                 objectName: "errorOpenOriginal"
                 Layout.fillWidth: actions.columns === 1
                 icon.source: Theme.iconUrl("open_in_new")
-                text: t.openOriginal
+                //: A button: opens the video on its own site, in the browser
+                //% "Open original"
+                text: qsTrId("openOriginal")
                 onClicked: panel.player.openOriginal()
             }
             OutlinedButton {
                 objectName: "errorRetry"
                 Layout.fillWidth: actions.columns === 1
-                text: t.tryAgain
+                //: A button under a video that failed: loads it again
+                //% "Try again"
+                text: qsTrId("tryAgain")
                 onClicked: panel.player.retry()
             }
             FilledButton {
@@ -75,7 +80,9 @@ Rectangle {
             Label { objectName: "countdownText"; text: panel.player.countdownText; color: Theme.muted }
             TextButton {
                 objectName: "cancelCountdown"
-                text: t.cancel
+                //: Under a video that failed: stops the countdown to the next video
+                //% "Cancel"
+                text: qsTrId("cancel")
                 onClicked: panel.player.cancelCountdown()
             }
         }

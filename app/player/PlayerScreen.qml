@@ -9,7 +9,6 @@ ScreenPage {
     id: screen
     objectName: "playerScreen"
     readonly property PlayerState player: App.playerState(screen)
-    readonly property var t: App.strings.texts
     readonly property bool alone: App.pip.inPip || App.fullScreen.active
     readonly property bool playerPage: player.page === PlayerState.Player
 
@@ -22,12 +21,15 @@ ScreenPage {
     fillsHeight: true
     background: Rectangle { color: screen.alone ? Theme.video : Theme.background }
 
-    BackLink { label: t.home; visible: !screen.alone }
+    BackLink { visible: !screen.alone }
 
     // Nothing to play.
     Label {
         visible: player.page === PlayerState.Nothing
-        text: t.nothing
+        //: Where there is nothing to show: the player with no link, the history before anything
+        //: was watched
+        //% "Nothing yet."
+        text: qsTrId("nothing")
         color: Theme.muted
         Layout.fillWidth: true
         Layout.topMargin: 24
@@ -45,14 +47,20 @@ ScreenPage {
             objectName: "notSupportedPage"
             spacing: Theme.gap
             Icon { Layout.alignment: Qt.AlignHCenter; iconName: "block"; size: 72; color: Theme.muted }
-            Label { Layout.fillWidth: true; text: t.metaTitle; font.pixelSize: 22; font.weight: Font.Bold; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
-            Label { Layout.fillWidth: true; text: t.metaBody; color: Theme.muted; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
+            //: The player on a Facebook or Instagram link
+            //% "Not supported yet"
+            Label { text: qsTrId("metaTitle"); Layout.fillWidth: true; font.pixelSize: 22; font.weight: Font.Bold; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
+            //: Under "Not supported yet"
+            //% "Facebook and Instagram links aren't supported by Quillmoor yet. TikTok and YouTube work today."
+            Label { text: qsTrId("metaBody"); Layout.fillWidth: true; color: Theme.muted; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
             FilledButton {
                 objectName: "notSupportedNext"
                 visible: player.left >= 1
                 Layout.alignment: Qt.AlignHCenter
                 icon.source: Theme.iconUrl("skip_next")
-                text: t.next
+                //: A button: the next video of the queue
+                //% "Next"
+                text: qsTrId("next")
                 onClicked: player.next()
             }
         }
@@ -66,11 +74,15 @@ ScreenPage {
         sourceComponent: ColumnLayout {
             objectName: "livePage"
             spacing: Theme.margin
-            Label { Layout.fillWidth: true; text: t.liveSoon; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
+            //: The player on a TikTok live
+            //% "TikTok lives are coming soon. Open them in TikTok meanwhile."
+            Label { text: qsTrId("liveSoon"); Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap }
             OutlinedButton {
                 objectName: "openOriginal"
                 Layout.alignment: Qt.AlignHCenter
-                text: t.openOriginal
+                //: A button: opens the video on its own site, in the browser
+                //% "Open original"
+                text: qsTrId("openOriginal")
                 onClicked: player.openOriginal()
             }
         }
@@ -136,7 +148,9 @@ ScreenPage {
                 objectName: "loadingSpinner"
                 anchors.centerIn: parent
                 busy: player.loading
-                name: t.loadingVideo
+                //: What a screen reader says of the spinner while a video's page loads
+                //% "Loading the video"
+                name: qsTrId("loadingVideo")
             }
 
             // The mini player's own strip along its top edge (shown while the pointer is
@@ -162,8 +176,10 @@ ScreenPage {
                             objectName: "pipBack"
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             icon.source: Theme.iconUrl("picture_in_picture_alt")
-                            Accessible.name: t.pipBack
-                            ToolTip.text: t.pipBack + " (" + App.shortcuts.keys(Shortcuts.TogglePip) + ")"
+                            //: The mini player's button back to the app's window
+                            //% "Back to the window"
+                            Accessible.name: qsTrId("pipBack")
+                            ToolTip.text: Accessible.name + " (" + App.shortcuts.keys(Shortcuts.TogglePip) + ")"
                             ToolTip.visible: hovered
                             onClicked: App.pip.leave()
                         }
@@ -259,7 +275,13 @@ ScreenPage {
                 // A video that failed plays nothing that could be paused or resumed.
                 visible: player.error === ""
                 icon.source: Theme.iconUrl(player.playing ? "pause" : "play_arrow")
-                text: player.playing ? t.pause : t.resume
+                text: player.playing
+                      //: The player's button that pauses the video
+                      //% "Pause"
+                      ? qsTrId("pause")
+                      //: The player's button that plays a paused video
+                      //% "Play"
+                      : qsTrId("resume")
                 onClicked: player.toggle()
             }
             FilledButton {
@@ -287,7 +309,9 @@ ScreenPage {
             }
             TextButton {
                 objectName: "startOver"
-                text: t.startOver
+                //: A button beside "Resumed at 1:05": plays the video from its start
+                //% "Start over"
+                text: qsTrId("startOver")
                 onClicked: player.startOver()
             }
         }
@@ -311,8 +335,11 @@ ScreenPage {
                     highlighted: speedBox.highlightedIndex === index
                 }
                 currentIndex: player.speedIndex
-                Accessible.name: t.speed
-                ToolTip.text: t.speed + " (" + App.shortcuts.keys(Shortcuts.Slower) + ", " + App.shortcuts.keys(Shortcuts.Faster) + ")"
+                //: The player's choice of playback speed, as a screen reader and its tooltip name
+                //: it
+                //% "Speed"
+                Accessible.name: qsTrId("speed")
+                ToolTip.text: Accessible.name + " (" + App.shortcuts.keys(Shortcuts.Slower) + ", " + App.shortcuts.keys(Shortcuts.Faster) + ")"
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 implicitContentWidthPolicy: ComboBox.WidestText
@@ -330,16 +357,21 @@ ScreenPage {
             ToolButton {
                 objectName: "fullScreenButton"
                 icon.source: Theme.iconUrl("fullscreen")
-                Accessible.name: t.scFullScreen
-                ToolTip.text: t.scFullScreen + " (" + App.shortcuts.keys(Shortcuts.ToggleFullScreen) + ")"
+                //: Also the tooltip of the player's full-screen button
+                //% "Full screen"
+                Accessible.name: qsTrId("scFullScreen")
+                ToolTip.text: Accessible.name + " (" + App.shortcuts.keys(Shortcuts.ToggleFullScreen) + ")"
                 ToolTip.visible: hovered
                 onClicked: player.toggleFullScreen()
             }
             ToolButton {
                 objectName: "queueButton"
                 icon.source: Theme.iconUrl("queue_music")
-                Accessible.name: t.queue
-                ToolTip.text: t.queue
+                //: The queue of links that play one after another: the home screen's button to
+                //: it, the queue screen's title, the player's button to it
+                //% "Play queue"
+                Accessible.name: qsTrId("queue")
+                ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 onClicked: App.router.push(Router.Queue)
             }

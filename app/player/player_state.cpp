@@ -9,7 +9,7 @@
 #include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/state.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 #include "player/failure_cause.h"
 #include "player/player_view_io.h"
 
@@ -51,9 +51,8 @@ QCoro::Task<> askPermissionThenArmReminder(QPointer<PlayerState> screen,
     co_await notify->requestPermission();
     if (!screen || !state || !notify)
         co_return;
-    const Translate t = state->tProvider().value();
-    co_await notify->weekly(state->weeklyProvider().value(), t(u"weeklyTitle"_s),
-                            t(u"weeklyBody"_s));
+    co_await notify->weekly(state->weeklyProvider().value(), Notify::weeklyTitle(),
+                            Notify::weeklyBody());
 }
 
 // What a screen shows for the queue's current entry `current`, parsed as `link`.
@@ -100,10 +99,12 @@ PlayerState::PlayerState(StateContainer &state, AppPip &pip, Notify &notify,
     m_resumeTimer.setInterval(resumeShownFor);
     connect(&m_resumeTimer, &QTimer::timeout, this, &PlayerState::hideResume);
     connect(&state.speedProvider(), &SpeedNotifier::changed, this, &PlayerState::applySpeed);
-    connect(&state.tProvider(), &Translator::changed, this, &PlayerState::resumeChanged);
+    // Its texts follow the language: the note, the badges, the error, the countdown, the
+    // resume line.
+    connect(&state.tProvider(), &Translations::changed, this, &PlayerState::resumeChanged);
     connect(&state.queueProvider(), &QueueNotifier::changed, this, &PlayerState::rebuild);
-    connect(&state.tProvider(), &Translator::changed, this, &PlayerState::changed);
-    connect(&state.tProvider(), &Translator::changed, this, &PlayerState::countdownChanged);
+    connect(&state.tProvider(), &Translations::changed, this, &PlayerState::changed);
+    connect(&state.tProvider(), &Translations::changed, this, &PlayerState::countdownChanged);
     // The title follows the link, and the details that arrive for it.
     connect(this, &PlayerState::changed, this, &PlayerState::titleChanged);
     connect(&state.detailsProvider(), &DetailsNotifier::detailsChanged, this,
@@ -242,32 +243,55 @@ bool PlayerState::portrait() const
 
 QString PlayerState::note() const
 {
-    const Translate t = m_state.tProvider().value();
     switch (m_parsed.platform) {
-    case Platform::youtube: return t(u"ytNote"_s);
-    case Platform::tiktok: return t(u"ttNote"_s);
-    default: return t(u"genericNote"_s);
+    case Platform::youtube:
+        //: Under a YouTube video
+        //% "YouTube doesn't allow background play outside its own app: Quillmoor respects that rule."
+        return qtTrId("ytNote");
+    case Platform::tiktok:
+        //: Under a TikTok video: its player has no speed of its own, and stops when the window is
+        //: left
+        //% "TikTok's embedded player plays at normal speed only, and stops when you leave the app."
+        return qtTrId("ttNote");
+    default:
+        //: Under a video file's video, played by the web engine's own player
+        //% "Direct video file: your system's own player is used."
+        return qtTrId("genericNote");
     }
 }
 
 QVariantList PlayerState::badges() const
 {
-    const Translate t = m_state.tProvider().value();
+    // Each badge's label is one short word under its symbol.
     const struct {
         const char *icon;
-        const char *label;
+        QString label;
         bool available;
     } features[] = {
-        {"picture_in_picture_alt", "pipShort", m_capabilities.pip},
-        {"headphones", "audioShort", m_capabilities.audio},
-        {"lock", "lockShort", m_capabilities.lock},
-        {"fast_forward", "seekShort", m_capabilities.seek},
+        //: A badge under the player: picture in picture (the video in a small window of its own)
+        //% "PiP"
+        {"picture_in_picture_alt", qtTrId("pipShort"), m_capabilities.pip},
+        //: A badge under the player: the sound goes on with the window in the background
+        //% "Audio"
+        {"headphones", qtTrId("audioShort"), m_capabilities.audio},
+        //: A badge under the player: playing on with the screen locked
+        //% "Lock"
+        {"lock", qtTrId("lockShort"), m_capabilities.lock},
+        //: A badge under the player: moving about in the video
+        //% "Seek"
+        {"fast_forward", qtTrId("seekShort"), m_capabilities.seek},
     };
     QVariantList badges;
     for (const auto &feature : features) {
-        const QString label = t(QString::fromLatin1(feature.label)).section(u' ', 0, 0);
-        const QString state = t(feature.available ? u"available"_s
-                                                  : u"unavailable"_s);
+        const QString &label = feature.label;
+        //: What a screen reader says of a badge under the player: "PiP: available"
+        //% "available"
+        QString state = qtTrId("available");
+        if (!feature.available) {
+            //: What a screen reader says of a badge under the player: "PiP: unavailable"
+            //% "unavailable"
+            state = qtTrId("unavailable");
+        }
         badges.append(QVariantMap{
             {u"icon"_s, QString::fromLatin1(feature.icon)},
             {u"label"_s, label},
@@ -286,34 +310,65 @@ int PlayerState::left() const
 
 QString PlayerState::nextLabel() const
 {
-    const QString next = m_state.tProvider().value()(u"next"_s);
-    return left() >= 1 ? next + u" ("_s + QString::number(left()) + u')' : next;
+    if (left() < 1) {
+        //: A button: the next video of the queue
+        //% "Next"
+        return qtTrId("next");
+    }
+    //: The player's button to the next video of the queue, with how many follow the one playing
+    //% "Next (%n)"
+    return qtTrId("nextCount", left());
 }
 
 QString PlayerState::errorText() const
 {
-    static const QHash<QString, QString> keys{
-        {u"unavailable"_s, u"errorUnavailable"_s},
-        {u"embedding_refused"_s, u"errorEmbedding"_s},
-        {u"format"_s, u"errorFormat"_s},
-        {u"network"_s, u"errorNetwork"_s},
-        {u"bad_query"_s, u"errorBadQuery"_s},
-        {u"autoplay_refused"_s, u"errorAutoplay"_s},
-        {u"not_found"_s, u"errorNotFound"_s},
-        {u"refused"_s, u"errorRefused"_s},
-        {u"server"_s, u"errorServer"_s},
-        {u"no_cors"_s, u"errorNoCors"_s},
+    // Under "This video can't be played": why, as its player or its server told.
+    static const QHash<QString, const char *> texts{
+        //: The video's site says it is gone or private
+        //% "It may have been removed or made private. Open it on the site to check."
+        {u"unavailable"_s, QT_TRID_NOOP("errorUnavailable")},
+        //: The video's owner does not let other apps embed it
+        //% "Its owner doesn't let it play in other apps. Open it on the site to watch it."
+        {u"embedding_refused"_s, QT_TRID_NOOP("errorEmbedding")},
+        //% "Its format can't be played here. Open the original to watch it elsewhere."
+        {u"format"_s, QT_TRID_NOOP("errorFormat")},
+        //% "The video or its player could not be loaded. Check your connection, then try again."
+        {u"network"_s, QT_TRID_NOOP("errorNetwork")},
+        //% "The player can't play this link. Open the original instead."
+        {u"bad_query"_s, QT_TRID_NOOP("errorBadQuery")},
+        //: The web engine did not let the video start by itself
+        //% "The player refused to start. Try again, or open the original."
+        {u"autoplay_refused"_s, QT_TRID_NOOP("errorAutoplay")},
+        //: The server of a video file or stream answered that it has no such video
+        //% "This video wasn't found on its server."
+        {u"not_found"_s, QT_TRID_NOOP("errorNotFound")},
+        //: The server of a video file or stream refused it (it answered "forbidden")
+        //% "Its server refused to send this video."
+        {u"refused"_s, QT_TRID_NOOP("errorRefused")},
+        //: The server of a video file or stream failed
+        //% "Its server couldn't send this video just now. Try again later."
+        {u"server"_s, QT_TRID_NOOP("errorServer")},
+        //: The server of a stream does not let pages of other sites read it (no CORS headers)
+        //% "This server doesn't let other apps play its stream."
+        {u"no_cors"_s, QT_TRID_NOOP("errorNoCors")},
     };
     if (m_error.isEmpty())
         return {};
-    return m_state.tProvider().value()(keys.value(m_error, u"errorOther"_s));
+    if (const char *text = texts.value(m_error))
+        return qtTrId(text);
+    //: Any other failure of the player
+    //% "Something went wrong in the player. Try again, or open the original."
+    return qtTrId("errorOther");
 }
 
 QString PlayerState::countdownText() const
 {
     if (m_countdown <= 0)
         return {};
-    return m_state.tProvider().value()(u"nextIn"_s).replace(u"{n}"_s, QString::number(m_countdown));
+    //: Under a video that failed: the countdown, in seconds, before the next video of the queue
+    //: plays
+    //% "Next video in %n s"
+    return qtTrId("nextIn", m_countdown);
 }
 
 void PlayerState::onEvent(const QString &type)
@@ -431,7 +486,10 @@ QString PlayerState::resumeText() const
 {
     if (!m_resumeShown)
         return {};
-    return m_state.tProvider().value()(u"resumedAt"_s).replace(u"{time}"_s, clockText(m_start));
+    //: Beside the player's buttons for a few seconds: the video started where it was left, at
+    //: %1 (minutes and seconds: "1:05")
+    //% "Resumed at %1"
+    return qtTrId("resumedAt").arg(clockText(m_start));
 }
 
 QStringList PlayerState::speedTexts() const
@@ -727,7 +785,11 @@ void PlayerState::toggleMute()
 void PlayerState::next()
 {
     if (!m_state.queueProvider().next())
-        emit noticeRequested(m_state.tProvider().value()(u"queueEnd"_s));
+        emit noticeRequested([] {
+            //: A notice: the last video of the queue has played, or Next was asked for after it
+            //% "End of the queue."
+            return qtTrId("queueEnd");
+        });
 }
 
 void PlayerState::openOriginal() const

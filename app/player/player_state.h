@@ -4,6 +4,7 @@
 #include "core/links.h"
 #include "platform/url_opener.h"
 #include "player/player_handle.h"
+#include "state/translations.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -187,7 +188,7 @@ signals:
     void titleChanged();
     // The link text changed: the view makes a new player (the same text keeps its page).
     void playerReplaced();
-    void noticeRequested(const QString &text);
+    void noticeRequested(const LiveText &text);
     void resumeChanged();
     void speedChanged();
     void durationChanged();

@@ -11,24 +11,31 @@ ScreenPage {
     // Set by the router for the paste route only.
     property bool autoPaste: false
     readonly property HomeState home: App.homeState(screen, autoPaste)
-    readonly property var t: App.strings.texts
 
     Label {
-        text: t.heroTitle
+        //: The home screen's title. A LIVE is a TikTok live.
+        //% "Paste a video or LIVE link"
+        text: qsTrId("heroTitle")
         font.pixelSize: 28
         font.weight: 800
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
     }
     Label {
-        text: t.tagline
+        //: Under the home screen's title
+        //% "Your TikTok and YouTube videos, in a simple, honest player."
+        text: qsTrId("tagline")
         color: Theme.muted
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
     }
     PastePlayCard {
-        title: t.pastePlay
-        subtitle: t.pastePlaySub
+        //: The home screen's large button: pastes the copied link and plays it
+        //% "Paste & play"
+        title: qsTrId("pastePlay")
+        //: Under "Paste & play"
+        //% "Copy a link in TikTok or YouTube, then tap here."
+        subtitle: qsTrId("pastePlaySub")
         busy: home.busy
         onHoveredChanged: if (hovered) App.warmUp()
         onClicked: home.pastePlay()
@@ -37,7 +44,9 @@ ScreenPage {
         id: clipBanner
         objectName: "clipBanner"
         focusPolicy: Qt.StrongFocus
-        Accessible.name: t.clipReady
+        //: A banner on the home screen while the clipboard holds text
+        //% "A link is copied. Play it now?"
+        Accessible.name: qsTrId("clipReady")
         visible: home.clipHasText && !home.busy
         Layout.fillWidth: true
         padding: Theme.spacing
@@ -50,7 +59,9 @@ ScreenPage {
         contentItem: RowLayout {
             spacing: Theme.gap
             Icon { iconName: "link"; color: Theme.success }
-            Label { Layout.fillWidth: true; text: t.clipReady; font.weight: Font.DemiBold; wrapMode: Text.WordWrap }
+            //: A banner on the home screen while the clipboard holds text
+            //% "A link is copied. Play it now?"
+            Label { text: qsTrId("clipReady"); Layout.fillWidth: true; font.weight: Font.DemiBold; wrapMode: Text.WordWrap }
             Icon { iconName: "play_arrow"; color: Theme.success }
         }
         onClicked: home.pastePlay()
@@ -63,11 +74,15 @@ ScreenPage {
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
     }
-    Label { text: t.orType; color: Theme.muted; font.pixelSize: Theme.smallText }
+    //: Over the home screen's link field, under the "Paste & play" button
+    //% "or paste / type your links here"
+    Label { text: qsTrId("orType"); color: Theme.muted; font.pixelSize: Theme.smallText }
     LinkField {
         id: field
         objectName: "homeField"
-        placeholderText: t.pasteHint
+        //: The placeholder of the home screen's link field
+        //% "Paste a TikTok, YouTube or video link"
+        placeholderText: qsTrId("pasteHint")
         text: home.input
         area.onTextChanged: home.input = field.text
         onPasteRequested: (start, end) => field.placeCursor(home.pasteInField(start, end))
@@ -80,7 +95,9 @@ ScreenPage {
         spacing: Theme.controlSpacing
         FilledButton {
             objectName: "playButton"
-            text: home.busy ? "…" : t.play
+            //: The home screen's button: plays the links in the field
+            //% "Play"
+            text: home.busy ? "…" : qsTrId("play")
             enabled: !home.busy
             onHoveredChanged: if (hovered) App.warmUp()
             onClicked: home.open()
@@ -88,18 +105,25 @@ ScreenPage {
         OutlinedButton {
             objectName: "pasteButton"
             icon.source: Theme.iconUrl("content_paste")
-            text: t.paste
+            //: A button: puts the copied text in the link field
+            //% "Paste"
+            text: qsTrId("paste")
             onClicked: home.paste()
         }
         Item { Layout.fillWidth: true }
         TextButton {
             objectName: "queueButton"
             icon.source: Theme.iconUrl("queue_music")
-            text: t.queue
+            //: The queue of links that play one after another: the home screen's button to it,
+            //: the queue screen's title, the player's button to it
+            //% "Play queue"
+            text: qsTrId("queue")
             onClicked: App.router.push(Router.Queue)
         }
     }
-    Label { text: t.shareFrom; color: Theme.muted; font.pixelSize: Theme.smallText }
+    //: Under the home screen's buttons: the TikTok and YouTube apps can share links to this one
+    //% "Or share a link from TikTok or YouTube."
+    Label { text: qsTrId("shareFrom"); color: Theme.muted; font.pixelSize: Theme.smallText }
 
     AbstractButton {
         id: queueCard
@@ -121,7 +145,10 @@ ScreenPage {
                 id: queueCardTitle
                 objectName: "queueCardTitle"
                 Layout.fillWidth: true
-                text: t.queue + " (" + App.queue.left + " " + t.left + ")"
+                //: The home screen's card to the queue, with how many of its links follow the one
+                //: playing
+                //% "Play queue (%n left)"
+                text: qsTrId("queueLeft", App.queue.left)
             }
             Icon { iconName: "chevron_right"; color: Theme.muted }
         }
@@ -131,8 +158,12 @@ ScreenPage {
     RowLayout {
         visible: home.recent.links.count > 0
         Layout.fillWidth: true
-        Label { text: t.recent; font.pixelSize: 18; font.weight: Font.Bold; Layout.fillWidth: true }
-        TextButton { objectName: "clearRecent"; text: t.clear; onClicked: home.recent.clear() }
+        //: The title over the links watched last, on the home screen
+        //% "Recent"
+        Label { text: qsTrId("recent"); font.pixelSize: 18; font.weight: Font.Bold; Layout.fillWidth: true }
+        //: A button: empties the list above it (the recent links, the queue)
+        //% "Clear"
+        TextButton { text: qsTrId("clear"); objectName: "clearRecent"; onClicked: home.recent.clear() }
     }
     Repeater {
         model: home.recent.links
@@ -143,9 +174,24 @@ ScreenPage {
         visible: home.recent.links.count === 0
         contentItem: ColumnLayout {
             spacing: 6
-            Label { text: t.howTitle; font.weight: Font.Bold }
+            //: The home screen's card for newcomers, shown until a link was watched
+            //% "How it works"
+            Label { text: qsTrId("howTitle"); font.weight: Font.Bold }
             Repeater {
-                model: [t.how1, t.how2, t.how3]
+                model: [
+                    //: A step of "How it works". "Share" and "Copy link" are the menu items of
+                    //: the TikTok and YouTube apps.
+                    //% "In TikTok or YouTube: Share → Copy link."
+                    qsTrId("how1"),
+                    //: A step of "How it works". "Paste" and "Play" are the home screen's
+                    //: buttons.
+                    //% "Come back here: Paste, then Play."
+                    qsTrId("how2"),
+                    //: A step of "How it works". The badges are the ones under the player (PiP,
+                    //: Audio, Lock, Seek).
+                    //% "The badges say what really works for that video."
+                    qsTrId("how3")
+                ]
                 Label { text: "•  " + modelData; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
             }
         }

@@ -58,7 +58,9 @@ AbstractButton {
             objectName: "addButton"
             visible: tile.showAdd
             icon.source: Theme.iconUrl("playlist_add")
-            text: App.strings.texts.add
+            //: A button: adds the link to the end of the queue
+            //% "Add"
+            text: qsTrId("add")
             onClicked: tile.history.addToQueue(tile.link)
         }
         Icon { visible: !tile.showAdd; iconName: "chevron_right"; color: Theme.muted }

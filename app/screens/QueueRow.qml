@@ -104,7 +104,10 @@ Item {
                     objectName: "rowSubtitle"
                     Layout.fillWidth: true
                     text: row.position + ". " + row.byline
-                          + (row.current ? " · " + App.strings.texts.nowPlaying : "")
+                          //: In a queue row, after its place and platform ("2. YouTube ·
+                          //: playing"): the row that plays now
+                          //% "playing"
+                          + (row.current ? " · " + qsTrId("nowPlaying") : "")
                     textFormat: Text.PlainText
                     color: row.tint
                     font.pixelSize: Theme.smallText
@@ -114,9 +117,11 @@ Item {
             ToolButton {
                 objectName: "removeButton"
                 icon.source: Theme.iconUrl("close")
-                Accessible.name: App.strings.texts.remove
+                //: A queue row's button that takes it out of the queue
+                //% "Remove"
+                Accessible.name: qsTrId("remove")
                 icon.color: Theme.muted
-                ToolTip.text: App.strings.texts.remove
+                ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 onClicked: row.queueState.remove(row.index)
             }

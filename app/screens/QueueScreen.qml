@@ -9,17 +9,19 @@ ScreenPage {
     id: screen
     objectName: "queueScreen"
     readonly property QueueScreenState queueState: App.queueScreenState(screen)
-    readonly property var t: App.strings.texts
     readonly property int count: App.queue.count
     readonly property bool hasRoom: count < queueState.capacity
 
     fillsHeight: true
 
-    BackLink { label: t.home }
+    BackLink {}
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.gap
-        Label { text: t.queue; font.pixelSize: Theme.titleText; font.weight: 800 }
+        //: The queue of links that play one after another: the home screen's button to it, the
+        //: queue screen's title, the player's button to it
+        //% "Play queue"
+        Label { text: qsTrId("queue"); font.pixelSize: Theme.titleText; font.weight: 800 }
         // A static label: it gates nothing.
         Rectangle {
             objectName: "premiumPill"
@@ -33,12 +35,17 @@ ScreenPage {
                 anchors.centerIn: parent
                 spacing: 4
                 Icon { iconName: "workspace_premium"; size: 16; color: Theme.premium; anchors.verticalCenter: parent.verticalCenter }
-                Label { text: t.premiumLaunchShort; color: Theme.premium; font.pixelSize: Theme.smallText; anchors.verticalCenter: parent.verticalCenter }
+                //: A badge beside the queue screen's title: the queue is a Premium feature, free
+                //: while the app is new
+                //% "Premium · free at launch"
+                Label { text: qsTrId("premiumLaunchShort"); color: Theme.premium; font.pixelSize: Theme.smallText; anchors.verticalCenter: parent.verticalCenter }
             }
         }
         Item { Layout.fillWidth: true }
     }
-    Label { text: t.queueHint; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
+    //: Under the queue screen's title
+    //% "Add up to 10 links, one by one: they play one after another. Drag to reorder."
+    Label { text: qsTrId("queueHint"); color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
 
     RowLayout {
         Layout.fillWidth: true
@@ -55,7 +62,9 @@ ScreenPage {
                 area.wrapMode: TextArea.NoWrap
                 multiLine: false
                 enabled: screen.hasRoom
-                placeholderText: t.queueAddHint
+                //: The placeholder of the queue screen's link field
+                //% "Paste a TikTok or YouTube link"
+                placeholderText: qsTrId("queueAddHint")
                 text: queueState.input
                 area.onTextChanged: queueState.input = field.text
                 onPasteRequested: (start, end) => field.placeCursor(queueState.pasteInField(start, end))
@@ -75,8 +84,10 @@ ScreenPage {
             objectName: "queuePaste"
             Layout.alignment: Qt.AlignTop
             icon.source: Theme.iconUrl("content_paste")
-            Accessible.name: t.paste
-            ToolTip.text: t.paste
+            //: A button: puts the copied text in the link field
+            //% "Paste"
+            Accessible.name: qsTrId("paste")
+            ToolTip.text: Accessible.name
             ToolTip.visible: hovered
             onClicked: queueState.paste()
         }
@@ -84,8 +95,10 @@ ScreenPage {
             objectName: "queueAdd"
             Layout.alignment: Qt.AlignTop
             icon.source: Theme.iconUrl("add")
-            Accessible.name: t.add
-            ToolTip.text: t.add
+            //: A button: adds the link to the end of the queue
+            //% "Add"
+            Accessible.name: qsTrId("add")
+            ToolTip.text: Accessible.name
             ToolTip.visible: hovered
             enabled: !queueState.busy && screen.hasRoom
             onClicked: queueState.add()
@@ -103,7 +116,9 @@ ScreenPage {
         visible: screen.count === 0
         Layout.fillWidth: true
         Layout.fillHeight: true
-        text: t.queueEmpty
+        //: The queue screen with no link in its queue
+        //% "Your queue is empty. Add a first link above."
+        text: qsTrId("queueEmpty")
         color: Theme.muted
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -130,14 +145,18 @@ ScreenPage {
         Layout.fillWidth: true
         TextButton {
             objectName: "clearButton"
-            text: t.clear
+            //: A button: empties the list above it (the recent links, the queue)
+            //% "Clear"
+            text: qsTrId("clear")
             onClicked: queueState.clearQueue()
         }
         Item { Layout.fillWidth: true }
         FilledButton {
             objectName: "playQueueButton"
             icon.source: Theme.iconUrl("play_arrow")
-            text: t.playQueue
+            //: The queue screen's button: plays the queue from its first link
+            //% "Play queue"
+            text: qsTrId("playQueue")
             onClicked: queueState.playQueue()
         }
     }

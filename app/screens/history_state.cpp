@@ -1,11 +1,9 @@
 #include "screens/history_state.h"
 
+#include "screens/link_field_state.h"
 #include "state/queue.h"
 #include "state/router.h"
 #include "state/state.h"
-#include "state/string_table.h"
-
-using namespace Qt::StringLiterals;
 
 HistoryState::HistoryState(StateContainer &state, Router &router, int shown, QObject *parent)
     : QObject(parent), m_state(state), m_router(router),
@@ -21,8 +19,15 @@ void HistoryState::playNow(const QString &link)
 
 void HistoryState::addToQueue(const QString &link)
 {
-    const bool added = m_state.queueProvider().add(link);
-    emit noticeRequested(m_state.tProvider().value()(added ? u"added"_s : u"queueFull"_s));
+    if (!m_state.queueProvider().add(link)) {
+        emit noticeRequested([] { return LinkFieldState::text(LinkFieldState::Message::queueFull); });
+        return;
+    }
+    emit noticeRequested([] {
+        //: A notice, after Add on a row of the history
+        //% "Added to the queue."
+        return qtTrId("added");
+    });
 }
 
 void HistoryState::clear()

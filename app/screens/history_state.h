@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/first_rows_model.h"
+#include "state/translations.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -33,7 +34,7 @@ public:
     Q_INVOKABLE void clear();
 
 signals:
-    void noticeRequested(const QString &text);
+    void noticeRequested(const LiveText &text);
 
 private:
     StateContainer &m_state;

@@ -6,7 +6,7 @@
 #include "state/queue.h"
 #include "state/router.h"
 #include "state/state.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 
 #include <QPointer>
 
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 HomeState::HomeState(StateContainer &state, Router &router, Clipboard &clipboard,
                      ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver),
+    : LinkFieldState(clipboard, state.tProvider(), parent), m_state(state), m_router(router), m_resolver(resolver),
       m_recent(state, router, recentShown)
 {
 }
@@ -33,11 +33,11 @@ void HomeState::checkClip()
         setClipHasText(*holdsText);
 }
 
-std::optional<QString> HomeState::clipboardText(const Translate &t)
+std::optional<QString> HomeState::clipboardText()
 {
     const auto text = clipboard().text();
     if (!text) {
-        setError(t(u"clipDenied"_s));
+        setError(Message::clipDenied);
         return std::nullopt;
     }
     return trimmedText(*text);
@@ -45,32 +45,30 @@ std::optional<QString> HomeState::clipboardText(const Translate &t)
 
 void HomeState::paste()
 {
-    const Translate t = m_state.tProvider().value();
-    const auto text = clipboardText(t);
+    const auto text = clipboardText();
     if (!text)
         return;
     if (text->isEmpty()) {
-        setError(t(u"clipEmpty"_s));
+        setError(Message::clipEmpty);
         return;
     }
     setInput(*text);
-    setError({});
+    setError(Message::none);
 }
 
 QCoro::Task<> HomeState::runPastePlay()
 {
-    const Translate t = m_state.tProvider().value();
-    const auto text = clipboardText(t);
+    const auto text = clipboardText();
     if (!text)
         co_return;
     const QString trimmed = *text;
     if (trimmed.isEmpty()) {
-        setError(t(u"clipEmpty"_s));
+        setError(Message::clipEmpty);
         setClipHasText(false);
         co_return;
     }
     if (!extractUrl(trimmed)) {
-        setError(t(u"clipNoLink"_s));
+        setError(Message::clipNoLink);
         co_return;
     }
     setInput(trimmed);
@@ -80,8 +78,7 @@ QCoro::Task<> HomeState::runPastePlay()
 
 QCoro::Task<> HomeState::runOpen()
 {
-    const Translate t = m_state.tProvider().value();
-    const QStringList addresses = startResolving(t);
+    const QStringList addresses = startResolving();
     if (addresses.isEmpty())
         co_return;
 
@@ -101,7 +98,7 @@ QCoro::Task<> HomeState::runOpen()
             playable.append(link.url);
     }
     if (playable.isEmpty()) {
-        setError(t(u"invalid"_s));
+        setError(Message::invalid);
         co_return;
     }
     m_state.queueProvider().start(playable);

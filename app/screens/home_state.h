@@ -9,7 +9,6 @@
 
 class Clipboard;
 class ResolveClient;
-class Translate;
 
 // What the home screen does: paste-and-play from the clipboard, Play on the links typed into
 // the field, the Paste button, and the clipboard probe that shows the "a link is copied"
@@ -50,7 +49,7 @@ signals:
 
 private:
     // The clipboard's text, trimmed; nothing, with the "blocked" message, when it refuses.
-    std::optional<QString> clipboardText(const Translate &t);
+    std::optional<QString> clipboardText();
     void setClipHasText(bool clipHasText);
 
     StateContainer &m_state;

@@ -2,11 +2,50 @@
 
 #include "core/links.h"
 #include "platform/clipboard.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+LinkFieldState::LinkFieldState(Clipboard &clipboard, Translations &texts, QObject *parent)
+    : QObject(parent), m_clipboard(clipboard)
+{
+    connect(&texts, &Translations::changed, this, [this] {
+        if (m_error != Message::none)
+            emit errorChanged();
+    });
+}
+
+QString LinkFieldState::text(Message message)
+{
+    switch (message) {
+    case Message::none:
+        break;
+    case Message::invalid:
+        //: Under a link field: what was typed, pasted or copied holds no link the app plays
+        //% "That's not a recognised link. Try a TikTok, YouTube or video file link."
+        return qtTrId("invalid");
+    case Message::clipDenied:
+        //: Under the home screen's link field: the system did not let the app read the
+        //: clipboard
+        //% "Paste was blocked. Allow it, or paste by hand in the field."
+        return qtTrId("clipDenied");
+    case Message::clipEmpty:
+        //: Under the home screen's link field, after Paste with nothing copied. "Share" and
+        //: "Copy link" are the menu items of the TikTok and YouTube apps.
+        //% "Nothing to paste: copy a link first (Share → Copy link)."
+        return qtTrId("clipEmpty");
+    case Message::clipNoLink:
+        //% "The copied text has no video link."
+        return qtTrId("clipNoLink");
+    case Message::queueFull:
+        //: The queue holds ten links at most
+        //% "The queue is full (10 links max)."
+        return qtTrId("queueFull");
+    }
+    return {};
+}
 
 void LinkFieldState::setInput(const QString &input)
 {
@@ -48,7 +87,7 @@ int LinkFieldState::insert(const std::optional<QString> &text, int start, int en
     return int(std::min(from + text->size(), m_input.size()));
 }
 
-void LinkFieldState::setError(const QString &error)
+void LinkFieldState::setError(Message error)
 {
     if (error == m_error)
         return;
@@ -64,14 +103,14 @@ void LinkFieldState::setBusy(bool busy)
     emit busyChanged();
 }
 
-QStringList LinkFieldState::startResolving(const Translate &t)
+QStringList LinkFieldState::startResolving()
 {
     const QStringList addresses = m_cutAddresses ? *m_cutAddresses : extractUrls(m_input);
     if (addresses.isEmpty()) {
-        setError(t(u"invalid"_s));
+        setError(Message::invalid);
         return {};
     }
     setBusy(true);
-    setError({});
+    setError(Message::none);
     return addresses;
 }

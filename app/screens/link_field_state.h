@@ -6,7 +6,7 @@
 #include <optional>
 
 class Clipboard;
-class Translate;
+class Translations;
 
 // The link field of a screen that resolves the links typed or pasted into it: the field's
 // text, the message shown with it, and whether its links are being resolved. The field holds
@@ -17,16 +17,29 @@ class LinkFieldState : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)  // "" when there is none
+    // In the language shown; "" when there is none.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     static constexpr qsizetype inputLimit = 8 * 1024;
 
+    // What a link field says.
+    enum class Message {
+        none,
+        invalid,     // nothing in it is a link the app plays
+        clipDenied,  // the clipboard refused
+        clipEmpty,   // the clipboard holds nothing
+        clipNoLink,  // the clipboard's text holds no link
+        queueFull,   // the queue took no more
+    };
+    // `message` in the language shown.
+    static QString text(Message message);
+
     QString input() const { return m_input; }
     // The field's text; a longer one than inputLimit is cut to its beginning.
     void setInput(const QString &input);
-    QString error() const { return m_error; }
+    QString error() const { return text(m_error); }
     bool busy() const { return m_busy; }
 
     // A paste in the field: the clipboard's text in place of the characters from `start` to
@@ -42,17 +55,15 @@ signals:
     void busyChanged();
 
 protected:
-    LinkFieldState(Clipboard &clipboard, QObject *parent)
-        : QObject(parent), m_clipboard(clipboard)
-    {
-    }
+    // The message follows the language that `texts` gives.
+    LinkFieldState(Clipboard &clipboard, Translations &texts, QObject *parent);
 
     Clipboard &clipboard() const { return m_clipboard; }
     // Every web address of the field, in order, with the busy flag turned on and the message
     // cleared; nothing, with the "invalid" message and the busy flag untouched, when the field
     // holds no address.
-    QStringList startResolving(const Translate &t);
-    void setError(const QString &error);
+    QStringList startResolving();
+    void setError(Message error);
     void setBusy(bool busy);
 
 private:
@@ -62,6 +73,6 @@ private:
     QString m_input;
     // The addresses of the whole text when the field shows only its beginning.
     std::optional<QStringList> m_cutAddresses;
-    QString m_error;
+    Message m_error = Message::none;
     bool m_busy = false;
 };

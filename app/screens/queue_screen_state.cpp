@@ -5,7 +5,7 @@
 #include "state/queue.h"
 #include "state/router.h"
 #include "state/state.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 QueueScreenState::QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                                    ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(clipboard, parent), m_state(state), m_router(router), m_resolver(resolver)
+    : LinkFieldState(clipboard, state.tProvider(), parent), m_state(state), m_router(router), m_resolver(resolver)
 {
 }
 
@@ -24,8 +24,7 @@ int QueueScreenState::capacity()
 
 QCoro::Task<> QueueScreenState::runAdd()
 {
-    const Translate t = m_state.tProvider().value();
-    const QStringList addresses = startResolving(t);
+    const QStringList addresses = startResolving();
     if (addresses.isEmpty())
         co_return;
 
@@ -50,9 +49,9 @@ QCoro::Task<> QueueScreenState::runAdd()
     if (added > 0)
         setInput({});
     if (full)
-        setError(t(u"queueFull"_s));
+        setError(Message::queueFull);
     else
-        setError(added == 0 ? t(u"invalid"_s) : QString());
+        setError(added == 0 ? Message::invalid : Message::none);
 }
 
 QCoro::Task<> QueueScreenState::runPaste()

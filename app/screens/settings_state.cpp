@@ -5,7 +5,7 @@
 #include "player/web_engine_warm_up.h"
 #include "state/details_notifier.h"
 #include "state/state.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +14,7 @@ SettingsState::SettingsState(StateContainer &state, Notify &notify, QUrl website
     : QObject(parent), m_state(state), m_notify(notify), m_website(std::move(website)),
       m_opener(std::move(opener))
 {
-    connect(&state.tProvider(), &Translator::changed, this, &SettingsState::engineLineChanged);
+    connect(&state.tProvider(), &Translations::changed, this, &SettingsState::engineLineChanged);
 }
 
 QString SettingsState::versionLine()
@@ -23,25 +23,35 @@ QString SettingsState::versionLine()
            + u" · Ostrafell"_s;
 }
 
+QVariantList SettingsState::languages()
+{
+    QVariantList languages;
+    for (const QString &code : Translations::languages())
+        languages.append(QVariantMap{{u"code"_s, code}, {u"label"_s, code.toUpper()}});
+    return languages;
+}
+
 QString SettingsState::engineLine() const
 {
     const WebEngineVersion engine = webEngineVersion();
-    return m_state.tProvider().value()(u"engineVersion"_s)
-        .replace(u"{chromium}"_s, engine.chromium)
-        .replace(u"{patches}"_s, engine.securityPatches);
+    //: Under the version in the settings: the web engine the videos play in. %1 is the
+    //: version of Chromium it is made of, %2 the version of Chromium whose security fixes it
+    //: has.
+    //% "Web engine: Chromium %1, security patches to %2"
+    return qtTrId("engineVersion").arg(engine.chromium, engine.securityPatches);
 }
 
 QCoro::Task<> SettingsState::changeWeekly(bool enabled)
 {
     // The texts of the language shown when the switch was toggled.
-    const Translate t = m_state.tProvider().value();
+    const QString title = Notify::weeklyTitle();
+    const QString body = Notify::weeklyBody();
     StateContainer &state = m_state;
     Notify &notify = m_notify;
     if (enabled)
         co_await notify.requestPermission();
     state.weeklyProvider().set(enabled);
-    co_await notify.weekly(enabled, t(u"weeklyTitle"_s),
-                           t(u"weeklyBody"_s));
+    co_await notify.weekly(enabled, title, body);
 }
 
 void SettingsState::setShowDetails(bool enabled)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
 
@@ -19,6 +20,8 @@ class SettingsState : public QObject {
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
     // "Web engine: Chromium <version>, security patches to <version>", in the language shown.
     Q_PROPERTY(QString engineLine READ engineLine NOTIFY engineLineChanged)
+    // The languages offered, in order: each a {code, label} ("fr", "FR").
+    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
 
 public:
     SettingsState(StateContainer &state, Notify &notify, QUrl website, UrlOpener opener,
@@ -27,6 +30,7 @@ public:
     // "Quillmoor <version> · Ostrafell".
     static QString versionLine();
     QString engineLine() const;
+    static QVariantList languages();
 
     // Turning the reminder on first asks for permission (the switch flips once answered);
     // either way the choice is stored, then the reminder cancelled and, when on, scheduled.

@@ -153,6 +153,7 @@ ApplicationWindow {
     Connections {
         target: App
         function onNoticeRequested(text, actionLabel) { notice.show(text, actionLabel) }
+        function onNoticeRelabelled(text, actionLabel) { notice.relabel(text, actionLabel) }
         function onNoticeWithdrawn(text) { notice.withdraw(text) }
     }
 }

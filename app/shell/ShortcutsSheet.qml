@@ -7,7 +7,6 @@ import Quillmoor
 Popup {
     id: sheet
     objectName: "shortcutsSheet"
-    readonly property var t: App.strings.texts
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -27,7 +26,10 @@ Popup {
         active: sheet.visible
         sourceComponent: ColumnLayout {
             spacing: Theme.gap
-            Label { text: sheet.t.scHelp; font.pixelSize: Theme.titleText; font.weight: 800 }
+            //: The title of the sheet that lists the keyboard shortcuts, and of the settings' row
+            //: that opens it
+            //% "Keyboard shortcuts"
+            Label { text: qsTrId("scHelp"); font.pixelSize: Theme.titleText; font.weight: 800 }
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
@@ -61,7 +63,9 @@ Popup {
             TextButton {
                 objectName: "closeShortcuts"
                 Layout.alignment: Qt.AlignRight
-                text: sheet.t.close
+                //: Closes the list of keyboard shortcuts
+                //% "Close"
+                text: qsTrId("close")
                 onClicked: sheet.close()
             }
         }

@@ -13,7 +13,6 @@
 #include "state/details_notifier.h"
 #include "state/queue.h"
 #include "state/state.h"
-#include "state/string_table.h"
 #include "ui/theme.h"
 
 #include <QCoreApplication>
@@ -107,7 +106,12 @@ QuillmoorApp::QuillmoorApp(StateContainer &state, Clipboard &clipboard, Notify &
     publish();
     connect(&m_state.recentProvider(), &RecentNotifier::changed, this, &QuillmoorApp::publish);
     connect(&m_state.queueProvider(), &QueueNotifier::changed, this, &QuillmoorApp::publish);
-    connect(&m_state.langProvider(), &LangNotifier::changed, this, &QuillmoorApp::publish);
+    connect(&m_state.tProvider(), &Translations::changed, this, &QuillmoorApp::publish);
+    // The notice shown last says it again in the new language.
+    connect(&m_state.tProvider(), &Translations::changed, this, [this] {
+        if (m_noticeText)
+            emit noticeRelabelled(m_noticeText(), m_noticeActionLabel ? m_noticeActionLabel() : QString());
+    });
     connect(&m_state.prefsProvider(), &PreferenceStore::writeErrorChanged, this,
             &QuillmoorApp::writeErrorChanged);
     connect(&m_state.queueProvider(), &QueueNotifier::canUndoClearChanged, this,
@@ -119,6 +123,7 @@ QuillmoorApp::~QuillmoorApp() = default;
 void QuillmoorApp::serveAsSingleton(QQmlEngine &engine)
 {
     engine.setProperty(rootProperty, QVariant::fromValue(this));
+    m_state.tProvider().follow(engine);
 }
 
 QuillmoorApp *QuillmoorApp::create(QQmlEngine *engine, QJSEngine *)
@@ -129,24 +134,23 @@ QuillmoorApp *QuillmoorApp::create(QQmlEngine *engine, QJSEngine *)
     return root;
 }
 
-Translator *QuillmoorApp::strings() { return &m_state.tProvider(); }
 LangNotifier *QuillmoorApp::lang() { return &m_state.langProvider(); }
 QueueNotifier *QuillmoorApp::queue() { return &m_state.queueProvider(); }
 WeeklyNotifier *QuillmoorApp::weekly() { return &m_state.weeklyProvider(); }
 PlayingNotifier *QuillmoorApp::playing() { return &m_state.playingProvider(); }
 DetailsNotifier *QuillmoorApp::details() { return &m_state.detailsProvider(); }
 
-void QuillmoorApp::notice(const QString &text)
+void QuillmoorApp::notice(LiveText text)
 {
-    m_noticeAction = nullptr;
-    emit noticeRequested(text, {});
+    offer(std::move(text), nullptr, nullptr);
 }
 
-void QuillmoorApp::offer(const QString &text, const QString &actionLabel,
-                         std::function<void()> action)
+void QuillmoorApp::offer(LiveText text, LiveText actionLabel, std::function<void()> action)
 {
+    m_noticeText = std::move(text);
+    m_noticeActionLabel = std::move(actionLabel);
     m_noticeAction = std::move(action);
-    emit noticeRequested(text, actionLabel);
+    emit noticeRequested(m_noticeText(), m_noticeActionLabel ? m_noticeActionLabel() : QString());
 }
 
 void QuillmoorApp::noticeAction()
@@ -364,16 +368,15 @@ QCoro::Task<> QuillmoorApp::startNotifications()
     co_await m_notify.init();
     if (!self || m_state.prefsProvider().boolean(PrefKey::notifAsked) != true)
         co_return;
-    const Translate t = m_state.tProvider().value();
-    co_await m_notify.weekly(m_state.weeklyProvider().value(), t(u"weeklyTitle"_s),
-                             t(u"weeklyBody"_s));
+    co_await m_notify.weekly(m_state.weeklyProvider().value(), Notify::weeklyTitle(),
+                             Notify::weeklyBody());
 }
 
 void QuillmoorApp::publish()
 {
     const QStringList recent = m_state.recentProvider().value();
     m_bridge.publish(recent.isEmpty() ? std::nullopt : std::optional(recent.first()),
-                     m_state.queueProvider().left(), m_state.tProvider().value());
+                     m_state.queueProvider().left(), WidgetsBridge::texts());
 }
 
 void QuillmoorApp::lifecycleChanged(Lifecycle::State state)
@@ -408,16 +411,28 @@ void QuillmoorApp::pauseToBackground()
         if (player)
             player->pause();
     }
-    const Translate t = m_state.tProvider().value();
     const int left = m_state.queueProvider().left();
-    const QString body = left <= 0
-        ? t(u"pausedBody"_s)
-        : t(u"pausedBodyQueue"_s).replace(u"{n}"_s, QString::number(left));
+    //: The text of the desktop notification shown when a video was paused because the window
+    //: was minimised; clicking it brings the window back and plays on
+    //% "Click to resume in Quillmoor."
+    QString body = qtTrId("pausedBody");
+    if (left > 0) {
+        //: The same, with how many videos of the queue follow the paused one
+        //% "Click to resume. %n video(s) waiting in your queue."
+        body = qtTrId("pausedBodyQueue", left);
+    }
     // The summary of a notification is plain text: the title shows as it is.
     const QString video =
         m_state.detailsProvider().value(m_state.queueProvider().currentText()).title;
-    const QString title = video.isEmpty() ? t(u"pausedTitle"_s)
-                                          : t(u"pausedTitleVideo"_s).replace(u"{title}"_s, video);
+    //: The title of the desktop notification shown when a video was paused because the window
+    //: was minimised
+    //% "Playback paused"
+    QString title = qtTrId("pausedTitle");
+    if (!video.isEmpty()) {
+        //: The same, with the paused video's title (%1)
+        //% "Paused: %1"
+        title = qtTrId("pausedTitleVideo").arg(video);
+    }
     m_notify.pausedNow(title, body);
 }
 
@@ -425,10 +440,15 @@ void QuillmoorApp::writeErrorChanged()
 {
     const QString error = m_state.prefsProvider().writeError();
     if (error.isEmpty()) {
-        if (!m_saveNotice.isEmpty())
-            emit noticeWithdrawn(std::exchange(m_saveNotice, QString()));
-    } else if (m_saveNotice.isEmpty()) {
-        m_saveNotice = m_state.tProvider().value()(u"saveFailed"_s).replace(u"{reason}"_s, error);
+        if (m_saveNotice)
+            emit noticeWithdrawn(std::exchange(m_saveNotice, nullptr)());
+    } else if (!m_saveNotice) {
+        m_saveNotice = [error] {
+            //: A notice: the preferences could not be written to the disk; %1 is the system's
+            //: own words for why (in the system's language)
+            //% "Your changes can't be saved: %1"
+            return qtTrId("saveFailed").arg(error);
+        };
         notice(m_saveNotice);
     }
 }
@@ -437,10 +457,16 @@ void QuillmoorApp::undoClearChanged()
 {
     QueueNotifier &queue = m_state.queueProvider();
     if (queue.canUndoClear()) {
-        const Translate t = m_state.tProvider().value();
-        m_undoClearNotice = t(u"queueCleared"_s);
-        offer(m_undoClearNotice, t(u"undo"_s), [&queue] { queue.undoClear(); });
-    } else if (!m_undoClearNotice.isEmpty()) {
-        emit noticeWithdrawn(std::exchange(m_undoClearNotice, QString()));
+        m_undoClearNotice = [] {
+            //: A notice, after Clear on the queue screen took the queue's links but the one
+            //: playing
+            //% "Queue cleared."
+            return qtTrId("queueCleared");
+        };
+        //: The button of the "Queue cleared." notice, which puts the links back
+        //% "Undo"
+        offer(m_undoClearNotice, [] { return qtTrId("undo"); }, [&queue] { queue.undoClear(); });
+    } else if (m_undoClearNotice) {
+        emit noticeWithdrawn(std::exchange(m_undoClearNotice, nullptr)());
     }
 }

@@ -14,6 +14,7 @@
 #include "shell/playback_controls.h"
 #include "shell/shortcuts.h"
 #include "state/router.h"
+#include "state/translations.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -38,7 +39,6 @@ class QueueNotifier;
 class QueueScreenState;
 class SettingsState;
 class StateContainer;
-class Translator;
 class WeeklyNotifier;
 class WidgetsBridge;
 
@@ -60,7 +60,6 @@ class QuillmoorApp : public QObject {
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
     Q_PROPERTY(Router *router READ router CONSTANT)
-    Q_PROPERTY(Translator *strings READ strings CONSTANT)
     Q_PROPERTY(LangNotifier *lang READ lang CONSTANT)
     Q_PROPERTY(QueueNotifier *queue READ queue CONSTANT)
     Q_PROPERTY(WeeklyNotifier *weekly READ weekly CONSTANT)
@@ -80,7 +79,6 @@ class QuillmoorApp : public QObject {
     Q_MOC_INCLUDE("state/details_notifier.h")
     Q_MOC_INCLUDE("state/queue.h")
     Q_MOC_INCLUDE("state/state.h")
-    Q_MOC_INCLUDE("state/string_table.h")
     Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
@@ -90,12 +88,12 @@ public:
                  const QString &cacheFolder, QObject *parent = nullptr);
     ~QuillmoorApp() override;
 
-    // Makes this root the `App` singleton of the views that `engine` loads.
+    // Makes this root the `App` singleton of the views that `engine` loads, which follow the
+    // language.
     void serveAsSingleton(QQmlEngine &engine);
     static QuillmoorApp *create(QQmlEngine *engine, QJSEngine *);
 
     Router *router() { return &m_router; }
-    Translator *strings();
     LangNotifier *lang();
     QueueNotifier *queue();
     WeeklyNotifier *weekly();
@@ -122,11 +120,12 @@ public:
     // The state of a queue screen view, destroyed with it.
     Q_INVOKABLE QueueScreenState *queueScreenState(QQuickItem *view);
 
-    // A transient notice at the bottom of the window.
-    Q_INVOKABLE void notice(const QString &text);
+    // A transient notice at the bottom of the window, in the language shown (it changes with
+    // the language while it shows).
+    void notice(LiveText text);
     // A transient notice with a button, labelled `actionLabel`, that runs `action` while it
     // shows; a later notice takes its place, button and all.
-    void offer(const QString &text, const QString &actionLabel, std::function<void()> action);
+    void offer(LiveText text, LiveText actionLabel, std::function<void()> action);
     // The button of the notice shown.
     Q_INVOKABLE void noticeAction();
 
@@ -172,6 +171,8 @@ signals:
     void windowTitleChanged();
     // `actionLabel` names the notice's button, "" when it has none.
     void noticeRequested(const QString &text, const QString &actionLabel);
+    // The notice shown last, in the language now shown: it changes if it still shows.
+    void noticeRelabelled(const QString &text, const QString &actionLabel);
     // A notice shown before no longer holds: it goes if it still shows.
     void noticeWithdrawn(const QString &text);
     // Texts the user brought into the app by dropping them; they go the way of shared links.
@@ -220,9 +221,11 @@ private:
     QPointer<QQuickWindow> m_window;
     QList<QPointer<PlayerState>> m_players; // every player screen alive, shown or covered
     QPointer<HomeState> m_home;             // the home screen made last
-    QString m_saveNotice;                   // the notice of changes not saved, while they fail
+    LiveText m_saveNotice;                  // the notice of changes not saved, while they fail
     bool m_ending = false;                  // the app is quitting
-    QString m_undoClearNotice;              // the notice that offers to undo Clear, while it can
+    LiveText m_undoClearNotice;             // the notice that offers to undo Clear, while it can
+    LiveText m_noticeText;                  // the notice shown last
+    LiveText m_noticeActionLabel;           // its button's label, none without one
     std::function<void()> m_noticeAction;   // the button of the notice shown
     PlaybackControls m_controls;
     Shortcuts m_shortcuts;

@@ -5,7 +5,7 @@
 #include "player/player_state.h"
 #include "state/router.h"
 #include "state/state.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,7 +19,7 @@ struct Entry {
     Shortcuts::Action action;
     QList<QKeySequence> sequences;
     QStringList alsoShown;  // keys taken another way, listed with the sequences
-    const char16_t *label;  // text key
+    const char *label;      // the text's id, made by QT_TRID_NOOP
     QString shownAs = {};   // the keys as listed, when not each of them
 };
 
@@ -34,31 +34,91 @@ QList<QKeySequence> digits()
 const QList<Entry> &entries()
 {
     using S = Shortcuts;
+    // The shortcuts sheet lists each with what it does.
     static const QList<Entry> table{
-        {S::PastePlay, {QKeySequence::Paste}, {}, u"scPastePlay"},
-        {S::PlayPause, {QKeySequence(Qt::Key_K)}, {u"Space"_s}, u"scPlayPause"},
-        {S::SeekBack, {QKeySequence(Qt::Key_Left)}, {}, u"scSeekBack"},
-        {S::SeekForward, {QKeySequence(Qt::Key_Right)}, {}, u"scSeekForward"},
-        {S::SeekBackFar, {QKeySequence(Qt::Key_J)}, {}, u"scSeekBackFar"},
-        {S::SeekForwardFar, {QKeySequence(Qt::Key_L)}, {}, u"scSeekForwardFar"},
-        {S::SeekToTenth, digits(), {}, u"scSeekToTenth", u"0 … 9"_s},
-        {S::SeekToStart, {QKeySequence(Qt::Key_Home)}, {}, u"scSeekToStart"},
-        {S::SeekToEnd, {QKeySequence(Qt::Key_End)}, {}, u"scSeekToEnd"},
-        {S::Faster, {QKeySequence(Qt::SHIFT | Qt::Key_Greater)}, {}, u"scFaster"},
-        {S::Slower, {QKeySequence(Qt::SHIFT | Qt::Key_Less)}, {}, u"scSlower"},
-        {S::Mute, {QKeySequence(Qt::Key_M)}, {}, u"scMute"},
-        {S::Next, {QKeySequence(Qt::Key_N)}, {}, u"scNext"},
-        {S::ToggleFullScreen, {QKeySequence(Qt::Key_F), QKeySequence(Qt::Key_F11)}, {}, u"scFullScreen"},
-        {S::TogglePip, {QKeySequence(Qt::Key_P)}, {}, u"scPip"},
-        {S::Leave, {QKeySequence(Qt::Key_Escape)}, {}, u"scLeave"},
-        {S::Back, {QKeySequence(Qt::ALT | Qt::Key_Left)}, {}, u"scBack"},
-        {S::FocusLink, {QKeySequence(Qt::CTRL | Qt::Key_L)}, {}, u"scFocusLink"},
-        {S::History, {QKeySequence(Qt::CTRL | Qt::Key_H)}, {}, u"history"},
-        {S::Settings, {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, {}, u"settings"},
-        {S::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, {}, u"scQuit"},
-        {S::PlayLink, {}, {}, u"scPlayLink", u"Enter"_s},
-        {S::PressButton, {}, {}, u"scPressButton", u"Enter, Space"_s},
-        {S::Help, {QKeySequence::HelpContents}, {}, u"scHelp"},
+        {S::PastePlay, {QKeySequence::Paste}, {},
+            //% "Paste the copied link and play it"
+            QT_TRID_NOOP("scPastePlay")},
+        {S::PlayPause, {QKeySequence(Qt::Key_K)}, {u"Space"_s},
+            //% "Play or pause"
+            QT_TRID_NOOP("scPlayPause")},
+        {S::SeekBack, {QKeySequence(Qt::Key_Left)}, {},
+            //% "Back 5 seconds"
+            QT_TRID_NOOP("scSeekBack")},
+        {S::SeekForward, {QKeySequence(Qt::Key_Right)}, {},
+            //% "Forward 5 seconds"
+            QT_TRID_NOOP("scSeekForward")},
+        {S::SeekBackFar, {QKeySequence(Qt::Key_J)}, {},
+            //% "Back 10 seconds"
+            QT_TRID_NOOP("scSeekBackFar")},
+        {S::SeekForwardFar, {QKeySequence(Qt::Key_L)}, {},
+            //% "Forward 10 seconds"
+            QT_TRID_NOOP("scSeekForwardFar")},
+        {S::SeekToTenth, digits(), {},
+            //: The digit keys 0 to 9 go to that tenth of the video
+            //% "Go to 0 % … 90 % of the video"
+            QT_TRID_NOOP("scSeekToTenth"), u"0 … 9"_s},
+        {S::SeekToStart, {QKeySequence(Qt::Key_Home)}, {},
+            //% "Go to the start"
+            QT_TRID_NOOP("scSeekToStart")},
+        {S::SeekToEnd, {QKeySequence(Qt::Key_End)}, {},
+            //% "Go to the end"
+            QT_TRID_NOOP("scSeekToEnd")},
+        {S::Faster, {QKeySequence(Qt::SHIFT | Qt::Key_Greater)}, {},
+            //: Playback speed
+            //% "Faster"
+            QT_TRID_NOOP("scFaster")},
+        {S::Slower, {QKeySequence(Qt::SHIFT | Qt::Key_Less)}, {},
+            //: Playback speed
+            //% "Slower"
+            QT_TRID_NOOP("scSlower")},
+        {S::Mute, {QKeySequence(Qt::Key_M)}, {},
+            //% "Sound off or on"
+            QT_TRID_NOOP("scMute")},
+        {S::Next, {QKeySequence(Qt::Key_N)}, {},
+            //% "Next video"
+            QT_TRID_NOOP("scNext")},
+        {S::ToggleFullScreen, {QKeySequence(Qt::Key_F), QKeySequence(Qt::Key_F11)}, {},
+            //: Also the tooltip of the player's full-screen button
+            //% "Full screen"
+            QT_TRID_NOOP("scFullScreen")},
+        {S::TogglePip, {QKeySequence(Qt::Key_P)}, {},
+            //: The video in a small window of its own, over the other windows
+            //% "Picture in picture"
+            QT_TRID_NOOP("scPip")},
+        {S::Leave, {QKeySequence(Qt::Key_Escape)}, {},
+            //% "Leave full screen or picture in picture, or go back"
+            QT_TRID_NOOP("scLeave")},
+        {S::Back, {QKeySequence(Qt::ALT | Qt::Key_Left)}, {},
+            //: To the screen before
+            //% "Go back"
+            QT_TRID_NOOP("scBack")},
+        {S::FocusLink, {QKeySequence(Qt::CTRL | Qt::Key_L)}, {},
+            //% "Type or paste a link"
+            QT_TRID_NOOP("scFocusLink")},
+        {S::History, {QKeySequence(Qt::CTRL | Qt::Key_H)}, {},
+            //: The history screen's title, and the name of its button in the top bar
+            //% "History"
+            QT_TRID_NOOP("history")},
+        {S::Settings, {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, {},
+            //: The settings screen's title, and the name of its button in the top bar
+            //% "Settings"
+            QT_TRID_NOOP("settings")},
+        {S::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, {},
+            //% "Quit Quillmoor"
+            QT_TRID_NOOP("scQuit")},
+        {S::PlayLink, {}, {},
+            //: Enter plays; Shift+Enter starts a new line in the field
+            //% "Play the link typed in a link field (Shift+Enter: a new line)"
+            QT_TRID_NOOP("scPlayLink"), u"Enter"_s},
+        {S::PressButton, {}, {},
+            //% "Press the button that has the focus"
+            QT_TRID_NOOP("scPressButton"), u"Enter, Space"_s},
+        {S::Help, {QKeySequence::HelpContents}, {},
+            //: The title of the sheet that lists the keyboard shortcuts, and of the settings' row
+            //: that opens it
+            //% "Keyboard shortcuts"
+            QT_TRID_NOOP("scHelp")},
     };
     return table;
 }
@@ -86,18 +146,17 @@ Shortcuts::Shortcuts(StateContainer &state, Router &router, FullScreen &fullScre
     connect(&router, &Router::stackChanged, this, &Shortcuts::availableChanged);
     connect(&fullScreen, &FullScreen::activeChanged, this, &Shortcuts::availableChanged);
     connect(&pip, &AppPip::inPipChanged, this, &Shortcuts::availableChanged);
-    connect(&state.tProvider(), &Translator::changed, this, &Shortcuts::labelsChanged);
+    connect(&state.tProvider(), &Translations::changed, this, &Shortcuts::labelsChanged);
 }
 
 QVariantList Shortcuts::list() const
 {
-    const Translate t = m_state.tProvider().value();
     QVariantList list;
     for (const Entry &entry : entries()) {
         list.append(QVariantMap{
             {u"action"_s, int(entry.action)},
             {u"keys"_s, keyText(entry)},
-            {u"label"_s, t(QString::fromUtf16(entry.label))},
+            {u"label"_s, qtTrId(entry.label)},
         });
     }
     return list;

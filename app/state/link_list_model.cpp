@@ -13,6 +13,16 @@ namespace {
 const QList<int> detailRoles{LinkListModel::TitleRole, LinkListModel::AuthorRole,
                              LinkListModel::ThumbnailRole, LinkListModel::BylineRole};
 
+// The platform's name, and "Video" in the language shown for a video file's.
+QString labelOf(const QString &link)
+{
+    const Platform platform = parseLink(link).platform;
+    //: What a row of the queue or the history says a link is when it is a video file's (where
+    //: the others say "YouTube" or "TikTok")
+    //% "Video"
+    return platform == Platform::genericVideo ? qtTrId("video") : platformLabel(platform);
+}
+
 } // namespace
 
 LinkListModel::LinkListModel(DetailsNotifier &details, QStringList links, QObject *parent)
@@ -38,7 +48,7 @@ QVariant LinkListModel::data(const QModelIndex &index, int role) const
     case LinkRole:
         return link;
     case PlatformLabelRole:
-        return platformLabel(parseLink(link).platform);
+        return labelOf(link);
     case PlatformIconRole:
         return platformIcon(parseLink(link).platform);
     case PositionRole:
@@ -55,7 +65,7 @@ QVariant LinkListModel::data(const QModelIndex &index, int role) const
     }
     case BylineRole: {
         const QString author = m_details.value(link).author;
-        const QString label = platformLabel(parseLink(link).platform);
+        const QString label = labelOf(link);
         return author.isEmpty() ? label : author + u" · "_s + label;
     }
     default:
@@ -141,6 +151,11 @@ void LinkListModel::setCurrentRow(int row)
     const int before = std::exchange(m_current, row);
     rowsChanged(before, before, {CurrentRole});
     rowsChanged(row, row, {CurrentRole});
+}
+
+void LinkListModel::relabel()
+{
+    rowsChanged(0, count() - 1, {PlatformLabelRole, BylineRole});
 }
 
 void LinkListModel::detailsChanged(const QString &link)

@@ -6,12 +6,13 @@
 
 class DetailsNotifier;
 
-// A list of links as views show it: each row's link, its platform's label and icon, its place
-// (1-based), whether it is the one playing, the video's title, author and picture as far as
-// they are known and shown ("" and an empty address otherwise), and its byline, the author
-// beside the platform's label. The list that owns the links (the queue, the history) changes
-// them through the steps below, each told to views as it happens: a move moves one delegate,
-// an insertion adds one, and nothing is rebuilt. Details that arrive change their rows only.
+// A list of links as views show it: each row's link, its platform's label ("Video", in the
+// language shown, for a video file's) and icon, its place (1-based), whether it is the one
+// playing, the video's title, author and picture as far as they are known and shown ("" and an
+// empty address otherwise), and its byline, the author beside the platform's label. The list
+// that owns the links (the queue, the history) changes them through the steps below, each told
+// to views as it happens: a move moves one delegate, an insertion adds one, and nothing is
+// rebuilt. Details that arrive change their rows only.
 class LinkListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +39,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // Tells views the rows' labels again, in the language shown now.
+    void relabel();
 
 signals:
     void countChanged();

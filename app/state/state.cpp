@@ -2,7 +2,7 @@
 
 #include "state/details_notifier.h"
 #include "state/queue.h"
-#include "state/string_table.h"
+#include "state/translations.h"
 
 #include <QJsonObject>
 #include <algorithm>
@@ -12,14 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// French is the language of every system that is not English. The POSIX "C" locale counts as
-// English: its texts are.
+// A system in a language the app has its texts in starts in it, any other in French. The POSIX
+// "C" locale counts as English: its texts are.
 QString systemLanguage(const QLocale &system)
 {
     if (system.language() == QLocale::C)
         return u"en"_s;
-    return QLocale::languageToCode(system.language()) == u"en" ? u"en"_s
-                                                                : u"fr"_s;
+    return Translations::startingLanguage(QLocale::languageToCode(system.language()));
 }
 
 template <typename Cell, typename Make>
@@ -231,9 +230,9 @@ LangNotifier &StateContainer::langProvider()
     return cell(m_lang, [this] { return std::make_unique<LangNotifier>(m_prefs, m_systemLocale); });
 }
 
-Translator &StateContainer::tProvider()
+Translations &StateContainer::tProvider()
 {
-    return cell(m_t, [this] { return std::make_unique<Translator>(langProvider()); });
+    return cell(m_t, [this] { return std::make_unique<Translations>(langProvider()); });
 }
 
 PlayingNotifier &StateContainer::playingProvider()
@@ -244,7 +243,9 @@ PlayingNotifier &StateContainer::playingProvider()
 RecentNotifier &StateContainer::recentProvider()
 {
     return cell(m_recent, [this] {
-        return std::make_unique<RecentNotifier>(m_prefs, detailsProvider());
+        auto recent = std::make_unique<RecentNotifier>(m_prefs, detailsProvider());
+        connect(&tProvider(), &Translations::changed, recent.get(), &LinkListModel::relabel);
+        return recent;
     });
 }
 
@@ -268,7 +269,9 @@ WeeklyNotifier &StateContainer::weeklyProvider()
 QueueNotifier &StateContainer::queueProvider()
 {
     return cell(m_queue, [this] {
-        return std::make_unique<QueueNotifier>(m_prefs, detailsProvider());
+        auto queue = std::make_unique<QueueNotifier>(m_prefs, detailsProvider());
+        connect(&tProvider(), &Translations::changed, queue.get(), &LinkListModel::relabel);
+        return queue;
     });
 }
 

@@ -17,14 +17,14 @@
 
 class DetailsNotifier;
 class QueueNotifier;
-class Translator;
+class Translations;
 
 // Every key the app keeps in the preference store.
 namespace PrefKey {
 inline constexpr QLatin1StringView queue{"queue"};             // list of links, play order
 inline constexpr QLatin1StringView queueIndex{"queue_index"};  // integer, -1 for none
 inline constexpr QLatin1StringView recent{"recent"};           // list of links, newest first
-inline constexpr QLatin1StringView lang{"lang"};               // "en" or "fr"
+inline constexpr QLatin1StringView lang{"lang"};               // a language code: "fr", "en", "de"
 inline constexpr QLatin1StringView weeklyNudge{"weekly_nudge"};// bool, Sunday reminder on
 inline constexpr QLatin1StringView notifAsked{"notif_asked"};  // bool, permission asked once
 inline constexpr QLatin1StringView showDetails{"show_details"};// bool, titles and pictures shown
@@ -32,8 +32,8 @@ inline constexpr QLatin1StringView positions{"positions"};     // object: link -
 inline constexpr QLatin1StringView speed{"speed"};             // number, the playback speed
 } // namespace PrefKey
 
-// The interface language: the stored choice, else "en" on an English system and "fr" on any
-// other.
+// The interface language: the stored choice, else the system's language where the app has its
+// texts ("en", "de", "fr"), and "fr" on any other system.
 class LangNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -193,7 +193,7 @@ public:
 
     PreferenceStore &prefsProvider() const { return m_prefs; }
     LangNotifier &langProvider();
-    Translator &tProvider();
+    Translations &tProvider();
     PlayingNotifier &playingProvider();
     RecentNotifier &recentProvider();
     PositionsNotifier &positionsProvider();
@@ -206,7 +206,7 @@ private:
     PreferenceStore &m_prefs;
     QLocale m_systemLocale;
     std::unique_ptr<LangNotifier> m_lang;
-    std::unique_ptr<Translator> m_t;
+    std::unique_ptr<Translations> m_t;
     // Before the lists that show its details, so that it outlives them.
     std::unique_ptr<DetailsNotifier> m_details;
     std::unique_ptr<PlayingNotifier> m_playing;

@@ -3,10 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmoor
 
-// Back to the screen underneath, or home when there is none.
+// Back to the screen underneath, or home when there is none, labelled "Home".
 AbstractButton {
     id: link
-    property alias label: text.text
+    //: The link back to the home screen, at the top of every other screen
+    //% "Home"
+    property string label: qsTrId("home")
     objectName: "backLink"
     focusPolicy: Qt.StrongFocus
     Accessible.name: label
@@ -15,7 +17,7 @@ AbstractButton {
     contentItem: Row {
         spacing: 4
         Icon { iconName: "arrow_back"; size: 18; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
-        Label { id: text; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
+        Label { text: link.label; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
     }
     onClicked: App.router.back()
     ToolTip.text: label + " (" + App.shortcuts.keys(Shortcuts.Back) + ")"

@@ -22,6 +22,13 @@ Popup {
         open()
         closer.restart()
     }
+    // The same notice in another language, if it still shows.
+    function relabel(message, actionLabel) {
+        if (!opened)
+            return
+        popup.text = message
+        popup.actionLabel = actionLabel || ""
+    }
     // Closes it early if it shows `message`.
     function withdraw(message) {
         if (opened && label.text === message)

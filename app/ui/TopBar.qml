@@ -19,7 +19,9 @@ ToolBar {
             icon.source: Theme.iconUrl("history")
             ToolTip.text: "History (" + App.shortcuts.keys(Shortcuts.History) + ")"
             ToolTip.visible: hovered
-            Accessible.name: App.strings.texts.history
+            //: The history screen's title, and the name of its button in the top bar
+            //% "History"
+            Accessible.name: qsTrId("history")
             onClicked: App.router.push(Router.History)
         }
         ToolButton {
@@ -27,7 +29,9 @@ ToolBar {
             icon.source: Theme.iconUrl("settings")
             ToolTip.text: "Settings (" + App.shortcuts.keys(Shortcuts.Settings) + ")"
             ToolTip.visible: hovered
-            Accessible.name: App.strings.texts.settings
+            //: The settings screen's title, and the name of its button in the top bar
+            //% "Settings"
+            Accessible.name: qsTrId("settings")
             onClicked: App.router.push(Router.Settings)
         }
         Item { implicitWidth: 4 }

@@ -1,0 +1,77 @@
+#include "state/state.h"
+#include "state/translations.h"
+#include "support/fresh_state.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The catalogues as the app reads them: every number in a text takes its language's plural
+// form, and a language without a catalogue of its own reads in English. Whether a catalogue is
+// complete and up to date with the sources is the catalogues test's.
+class TestTranslations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fresh = std::make_unique<FreshState>(); }
+    void cleanup() { m_fresh.reset(); }
+
+    void pluralForms_data();
+    void pluralForms();
+    void languageWithoutCatalogueReadsEnglish();
+
+private:
+    std::unique_ptr<FreshState> m_fresh;
+};
+
+void TestTranslations::pluralForms_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("en paused, 1 waiting") << u"en"_s << "pausedBodyQueue"_ba << 1
+        << u"Click to resume. 1 video waiting in your queue."_s;
+    QTest::newRow("en paused, 2 waiting") << u"en"_s << "pausedBodyQueue"_ba << 2
+        << u"Click to resume. 2 videos waiting in your queue."_s;
+    QTest::newRow("en queue, 1 left") << u"en"_s << "queueLeft"_ba << 1 << u"Play queue (1 left)"_s;
+    QTest::newRow("en queue, 3 left") << u"en"_s << "queueLeft"_ba << 3 << u"Play queue (3 left)"_s;
+    QTest::newRow("en next, 1") << u"en"_s << "nextCount"_ba << 1 << u"Next (1)"_s;
+    QTest::newRow("en countdown, 1 s") << u"en"_s << "nextIn"_ba << 1 << u"Next video in 1 s"_s;
+    QTest::newRow("en countdown, 5 s") << u"en"_s << "nextIn"_ba << 5 << u"Next video in 5 s"_s;
+
+    QTest::newRow("fr paused, 1 waiting") << u"fr"_s << "pausedBodyQueue"_ba << 1
+        << u"Cliquez pour reprendre. 1 vidéo en attente dans la file."_s;
+    QTest::newRow("fr paused, 2 waiting") << u"fr"_s << "pausedBodyQueue"_ba << 2
+        << u"Cliquez pour reprendre. 2 vidéos en attente dans la file."_s;
+    QTest::newRow("fr queue, 1 left") << u"fr"_s << "queueLeft"_ba << 1
+        << u"File de lecture (1 restant)"_s;
+    QTest::newRow("fr queue, 3 left") << u"fr"_s << "queueLeft"_ba << 3
+        << u"File de lecture (3 restants)"_s;
+    QTest::newRow("fr next, 2") << u"fr"_s << "nextCount"_ba << 2 << u"Suivant (2)"_s;
+    QTest::newRow("fr countdown, 5 s") << u"fr"_s << "nextIn"_ba << 5
+        << u"Vidéo suivante dans 5 s"_s;
+}
+
+void TestTranslations::pluralForms()
+{
+    QFETCH(QString, lang);
+    QFETCH(QByteArray, id);
+    QFETCH(int, n);
+    QFETCH(QString, text);
+    m_fresh->state.tProvider();
+    m_fresh->state.langProvider().set(lang);
+    QCOMPARE(qtTrId(id.constData(), n), text);
+}
+
+void TestTranslations::languageWithoutCatalogueReadsEnglish()
+{
+    m_fresh->state.tProvider();
+    m_fresh->state.langProvider().set(u"es"_s);
+    QCOMPARE(qtTrId("queueEnd"), u"End of the queue."_s);
+    QCOMPARE(qtTrId("nextIn", 3), u"Next video in 3 s"_s);
+}
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"
