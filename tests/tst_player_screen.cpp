@@ -181,6 +181,13 @@ void TestPlayerScreen::playsThroughTheQueue()
     QTRY_COMPARE(text(u"toggleButton"_s), u"Pause"_s);
     // Playing again, a moment into the clip, whose picture shows by then.
     harness.screenshot(u"player.png"_s);
+    // The same in German, the C++-made texts too.
+    harness.state.langProvider().set(u"de"_s);
+    QTRY_COMPARE(text(u"nextButton"_s), u"Nächstes (1)"_s);
+    QCOMPARE(text(u"toggleButton"_s), u"Pause"_s);
+    QCOMPARE(text(u"playerNote"_s), u"Direkte Videodatei: Der Player Ihres Systems wird verwendet."_s);
+    harness.screenshot(u"player-de.png"_s);
+    harness.state.langProvider().set(u"en"_s);
 
     // The clip ends: the second link's page plays, and ending it ends the queue.
     QTRY_COMPARE_WITH_TIMEOUT(harness.state.queueProvider().value().index, 1, 30000);

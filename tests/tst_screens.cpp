@@ -22,7 +22,7 @@ private slots:
     void linkFieldMenu();
     void chromeNavigates();
     void historyReplaysAndRequeues();
-    void settingsInBothLanguages();
+    void settingsInEveryLanguage();
     void pasteRouteWithEmptyClipboard();
     void errorFollowsTheLanguage();
     void emptyQueueInBothLanguages();
@@ -107,6 +107,15 @@ void TestScreens::homeWithHistoryAndQueue()
     QCOMPARE(visibleLinkTiles(harness.screen()), 5);
     harness.screenshot(u"home-history-queue.png"_s);
 
+    // The same in German, every text of it at once.
+    harness.state.langProvider().set(u"de"_s);
+    QTRY_COMPARE(harness.find(u"playButton"_s)->property("text").toString(), u"Abspielen"_s);
+    QCOMPARE(harness.find(u"queueCardTitle"_s)->property("text").toString(),
+             u"Warteschlange (noch 2)"_s);
+    QCOMPARE(harness.find(u"pasteButton"_s)->property("text").toString(), u"Einfügen"_s);
+    harness.screenshot(u"home-de.png"_s);
+    harness.state.langProvider().set(u"en"_s);
+
     harness.click(harness.find(u"clearRecent"_s));
     QTRY_VERIFY(isShown(harness.find(u"howItWorks"_s)));
     QCOMPARE(harness.state.recentProvider().value(), QStringList());
@@ -175,7 +184,7 @@ void TestScreens::historyReplaysAndRequeues()
     QTRY_COMPARE(harness.app.router()->stack().last(), Router::Route::Player);
 }
 
-void TestScreens::settingsInBothLanguages()
+void TestScreens::settingsInEveryLanguage()
 {
     AppHarness harness;
     for (int i = 3; i >= 1; --i)
@@ -186,12 +195,22 @@ void TestScreens::settingsInBothLanguages()
     QTRY_VERIFY(harness.find(u"versionLine"_s));
     QVERIFY(harness.find(u"versionLine"_s)->property("text").toString().endsWith(u" · Ostrafell"_s));
     QVERIFY(harness.find(u"lang_en"_s)->property("checked").toBool());
+    QVERIFY(!harness.find(u"lang_fr"_s)->property("checked").toBool());
+    QVERIFY(!harness.find(u"lang_de"_s)->property("checked").toBool());
     harness.screenshot(u"settings-en.png"_s);
+
+    harness.click(harness.find(u"lang_de"_s));
+    QTRY_COMPARE(harness.state.langProvider().value(), u"de"_s);
+    QTRY_COMPARE(harness.find(u"backLink"_s)->property("label").toString(), u"Startseite"_s);
+    QVERIFY(harness.find(u"lang_de"_s)->property("checked").toBool());
+    QVERIFY(!harness.find(u"lang_en"_s)->property("checked").toBool());
+    harness.screenshot(u"settings-de.png"_s);
 
     harness.click(harness.find(u"lang_fr"_s));
     QTRY_COMPARE(harness.state.langProvider().value(), u"fr"_s);
     QTRY_VERIFY(harness.find(u"lang_fr"_s)->property("checked").toBool());
     QVERIFY(!harness.find(u"lang_en"_s)->property("checked").toBool());
+    QVERIFY(!harness.find(u"lang_de"_s)->property("checked").toBool());
     QTRY_COMPARE(harness.find(u"backLink"_s)->property("label").toString(), u"Accueil"_s);
     harness.screenshot(u"settings-fr.png"_s);
 

@@ -52,7 +52,9 @@ void TestState::languageWithoutStoredChoice_data()
     QTest::newRow("English, US") << u"en_US"_s << u"en"_s;
     QTest::newRow("English, UK") << u"en_GB"_s << u"en"_s;
     QTest::newRow("French") << u"fr_FR"_s << u"fr"_s;
-    QTest::newRow("German") << u"de_DE"_s << u"fr"_s;
+    QTest::newRow("German") << u"de_DE"_s << u"de"_s;
+    QTest::newRow("German, Austria") << u"de_AT"_s << u"de"_s;
+    QTest::newRow("Spanish") << u"es_ES"_s << u"fr"_s;
     QTest::newRow("Japanese") << u"ja_JP"_s << u"fr"_s;
     QTest::newRow("Hebrew, legacy code") << u"iw_IL"_s << u"fr"_s;
     QTest::newRow("POSIX") << u"C"_s << u"en"_s;
@@ -72,7 +74,8 @@ void TestState::storedLanguageWins_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::newRow("en on a French system") << u"en"_s;
-    QTest::newRow("a code the app never writes") << u"de"_s;
+    QTest::newRow("German on a French system") << u"de"_s;
+    QTest::newRow("a code without texts of its own") << u"es"_s;
 }
 
 void TestState::storedLanguageWins()

@@ -52,6 +52,18 @@ void TestTranslations::pluralForms_data()
     QTest::newRow("fr next, 2") << u"fr"_s << "nextCount"_ba << 2 << u"Suivant (2)"_s;
     QTest::newRow("fr countdown, 5 s") << u"fr"_s << "nextIn"_ba << 5
         << u"Vidéo suivante dans 5 s"_s;
+
+    QTest::newRow("de paused, 1 waiting") << u"de"_s << "pausedBodyQueue"_ba << 1
+        << u"Zum Fortsetzen klicken. 1 Video wartet in Ihrer Warteschlange."_s;
+    QTest::newRow("de paused, 2 waiting") << u"de"_s << "pausedBodyQueue"_ba << 2
+        << u"Zum Fortsetzen klicken. 2 Videos warten in Ihrer Warteschlange."_s;
+    QTest::newRow("de queue, 1 left") << u"de"_s << "queueLeft"_ba << 1
+        << u"Warteschlange (noch 1)"_s;
+    QTest::newRow("de queue, 3 left") << u"de"_s << "queueLeft"_ba << 3
+        << u"Warteschlange (noch 3)"_s;
+    QTest::newRow("de next, 2") << u"de"_s << "nextCount"_ba << 2 << u"Nächstes (2)"_s;
+    QTest::newRow("de countdown, 1 s") << u"de"_s << "nextIn"_ba << 1
+        << u"Nächstes Video in 1 s"_s;
 }
 
 void TestTranslations::pluralForms()

@@ -12,9 +12,10 @@ YOUTUBE = "https://www.youtube.com/watch?v=dQw4w9WgXcQ"
 TIKTOK = "https://www.tiktok.com/@someone/video/7234567890123456789"
 
 # What a note must not deny when its badge says available, in each language.
-PIP_WORDS = {"en": "picture in picture", "fr": "image dans l'image"}
-SPEED_WORDS = {"en": "speed", "fr": "vitesse"}
-BADGES = {"en": ("PiP", "Audio", "Lock", "Seek"), "fr": ("PiP", "Audio", "Verrou", "Avance")}
+PIP_WORDS = {"en": "picture in picture", "fr": "image dans l'image", "de": "bild-im-bild"}
+SPEED_WORDS = {"en": "speed", "fr": "vitesse", "de": "geschwindigkeit"}
+BADGES = {"en": ("PiP", "Audio", "Lock", "Seek"), "fr": ("PiP", "Audio", "Verrou", "Avance"),
+          "de": ("BiB", "Audio", "Sperre", "Spulen")}
 
 
 def set_language(language):
@@ -28,7 +29,7 @@ class PlayerTexts(DesktopTest):
     notifications = False
 
     def test_notes_agree_with_the_badges_and_fit_the_smallest_window(self):
-        for language in ("en", "fr"):
+        for language in ("en", "fr", "de"):
             for name, link in (("a file", self.media.url("clip-60s.webm")), ("YouTube", YOUTUBE),
                                ("TikTok", TIKTOK)):
                 with self.subTest(language=language, link=name):
@@ -44,21 +45,22 @@ class PlayerTexts(DesktopTest):
             [node for node in app.nodes("panel") if node_name(node).split(":")[0] in BADGES[language]]),
             30, "the four badges")
         available = {node_name(node).split(":")[0] for node in badges
-                     if node_name(node).endswith((": available", ": disponible"))}
+                     if node_name(node).endswith((": available", ": disponible", ": verfügbar"))}
         speed = app.node("combo box")
         # The note: the text right under the badges.
         below = extents(badges[0])[1] + extents(badges[0])[3]
         note = min((node for node in app.nodes("label") if extents(node)[1] >= below),
                    key=lambda node: extents(node)[1])
         note = node_name(note)
-        if "PiP" in available:
+        if BADGES[language][0] in available:
             self.assertNotIn(PIP_WORDS[language], note.lower())
         if "enabled" not in states(speed):
             self.assertIn(SPEED_WORDS[language], note.lower(), "the note says why the speed is fixed")
 
         # In a window of the usual size the controls are one line.
         self.assertEqual(len({extents(node)[1] for node in app.nodes("push button")
-                              if node_name(node) in ("Next", "Suivant", "Play queue", "File de lecture")}
+                              if node_name(node) in ("Next", "Suivant", "Nächstes", "Play queue", "File de lecture",
+                                                     "Warteschlange")}
                              | {extents(speed)[1]}), 1, "one line of controls")
 
         app.resize(360, 480)
