@@ -244,7 +244,7 @@
     <message id="premiumLaunch">
         <source>Multi-link queue included free during launch.</source>
         <extracomment>In the settings, under &quot;Premium&quot;</extracomment>
-        <translation>Warteschlange für mehrere Links zur Einführung kostenlos enthalten.</translation>
+        <translation>Die Warteschlange für mehrere Links ist zur Einführung kostenlos dabei.</translation>
     </message>
     <message id="weeklySetting">
         <source>Sunday reminder</source>
@@ -476,7 +476,7 @@
     <message id="clipDenied">
         <source>Paste was blocked. Allow it, or paste by hand in the field.</source>
         <extracomment>Under the home screen&apos;s link field: the system did not let the app read the clipboard</extracomment>
-        <translation>Das Einfügen wurde blockiert. Erlauben Sie es oder fügen Sie von Hand in das Feld ein.</translation>
+        <translation>Das Einfügen wurde blockiert. Erlauben Sie es oder fügen Sie den Link manuell in das Feld ein.</translation>
     </message>
     <message id="clipEmpty">
         <source>Nothing to paste: copy a link first (Share → Copy link).</source>
@@ -512,19 +512,19 @@
     </message>
     <message id="scSeekBack">
         <source>Back 5 seconds</source>
-        <translation>5 Sekunden zurück</translation>
+        <translation>5 Sekunden zurückspulen</translation>
     </message>
     <message id="scSeekForward">
         <source>Forward 5 seconds</source>
-        <translation>5 Sekunden vor</translation>
+        <translation>5 Sekunden vorspulen</translation>
     </message>
     <message id="scSeekBackFar">
         <source>Back 10 seconds</source>
-        <translation>10 Sekunden zurück</translation>
+        <translation>10 Sekunden zurückspulen</translation>
     </message>
     <message id="scSeekForwardFar">
         <source>Forward 10 seconds</source>
-        <translation>10 Sekunden vor</translation>
+        <translation>10 Sekunden vorspulen</translation>
     </message>
     <message id="scSeekToTenth">
         <source>Go to 0 % … 90 % of the video</source>
@@ -551,7 +551,7 @@
     </message>
     <message id="scMute">
         <source>Sound off or on</source>
-        <translation>Ton aus oder ein</translation>
+        <translation>Ton aus- oder einschalten</translation>
     </message>
     <message id="scNext">
         <source>Next video</source>
@@ -586,7 +586,7 @@
     </message>
     <message id="scPressButton">
         <source>Press the button that has the focus</source>
-        <translation>Die Schaltfläche mit dem Fokus betätigen</translation>
+        <translation>Die fokussierte Schaltfläche drücken</translation>
     </message>
     <message id="pausedBody">
         <source>Click to resume in Quillmoor.</source>

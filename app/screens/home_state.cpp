@@ -10,12 +10,10 @@
 
 #include <QPointer>
 
-using namespace Qt::StringLiterals;
-
 HomeState::HomeState(StateContainer &state, Router &router, Clipboard &clipboard,
                      ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(clipboard, state.tProvider(), parent), m_state(state), m_router(router), m_resolver(resolver),
-      m_recent(state, router, recentShown)
+    : LinkFieldState(clipboard, state.tProvider(), parent), m_state(state), m_router(router),
+      m_resolver(resolver), m_recent(state, router, recentShown)
 {
 }
 

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 LinkFieldState::LinkFieldState(Clipboard &clipboard, Translations &texts, QObject *parent)
     : QObject(parent), m_clipboard(clipboard)
 {

@@ -9,11 +9,10 @@
 
 #include <QPointer>
 
-using namespace Qt::StringLiterals;
-
 QueueScreenState::QueueScreenState(StateContainer &state, Router &router, Clipboard &clipboard,
                                    ResolveClient &resolver, QObject *parent)
-    : LinkFieldState(clipboard, state.tProvider(), parent), m_state(state), m_router(router), m_resolver(resolver)
+    : LinkFieldState(clipboard, state.tProvider(), parent), m_state(state), m_router(router),
+      m_resolver(resolver)
 {
 }
 
