@@ -1,13 +1,16 @@
+#include "state/queue.h"
 #include "state/state.h"
 #include "state/translations.h"
 #include "support/fresh_state.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 // The catalogues as the app reads them: every number in a text takes its language's plural
-// form, and a language without a catalogue of its own reads in English. Whether a catalogue is
+// form, a language without a catalogue of its own reads in English, and the rows' labels follow
+// the language. Whether a catalogue is
 // complete and up to date with the sources is the catalogues test's.
 class TestTranslations : public QObject {
     Q_OBJECT
@@ -19,6 +22,8 @@ private slots:
     void pluralForms_data();
     void pluralForms();
     void languageWithoutCatalogueReadsEnglish();
+    void videoFileRowsSayVideoInTheLanguageShown_data();
+    void videoFileRowsSayVideoInTheLanguageShown();
 
 private:
     std::unique_ptr<FreshState> m_fresh;
@@ -83,6 +88,34 @@ void TestTranslations::languageWithoutCatalogueReadsEnglish()
     m_fresh->state.langProvider().set(u"es"_s);
     QCOMPARE(qtTrId("queueEnd"), u"End of the queue."_s);
     QCOMPARE(qtTrId("nextIn", 3), u"Next video in 3 s"_s);
+}
+
+void TestTranslations::videoFileRowsSayVideoInTheLanguageShown_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("en") << u"en"_s << u"Video"_s;
+    QTest::newRow("fr") << u"fr"_s << u"Vidéo"_s;
+    QTest::newRow("de") << u"de"_s << u"Video"_s;
+}
+
+// A row's label is told again when the language changes, byline and all.
+void TestTranslations::videoFileRowsSayVideoInTheLanguageShown()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, label);
+    QueueNotifier &queue = m_fresh->state.queueProvider();
+    queue.start({u"https://cdn.example/a.mp4"_s, u"https://youtu.be/dQw4w9WgXcQ"_s});
+    m_fresh->state.langProvider().set(u"fr"_s == lang ? u"en"_s : u"fr"_s);
+    QSignalSpy relabelled(&queue, &QAbstractItemModel::dataChanged);
+    m_fresh->state.langProvider().set(lang);
+    QCOMPARE(relabelled.count(), 1);
+    const auto roles = relabelled.first().at(2).value<QList<int>>();
+    QVERIFY(roles.contains(LinkListModel::PlatformLabelRole));
+    QVERIFY(roles.contains(LinkListModel::BylineRole));
+    QCOMPARE(queue.data(queue.index(0), LinkListModel::PlatformLabelRole).toString(), label);
+    QCOMPARE(queue.data(queue.index(0), LinkListModel::BylineRole).toString(), label);
+    QCOMPARE(queue.data(queue.index(1), LinkListModel::PlatformLabelRole).toString(), u"YouTube"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)
